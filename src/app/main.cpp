@@ -1,0 +1,12 @@
+#include "app/mainwindow.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    MainWindow window;
+    window.setWindowTitle(padcraftTitle());
+    window.showMaximized();
+    return app.exec();
+}

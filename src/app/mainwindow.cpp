@@ -1,0 +1,139 @@
+#include "app/mainwindow.h"
+
+#include "app/programstate.h"
+#include "app/ui_mainwindow.h"
+#include "kit/delegate.h"
+#include "kit/kitrecord.h"
+#include "kit/kittable.h"
+#include "midi/qmidiin.h"
+#include "midi/qmidimessage.h"
+#include "midi/qmidiout.h"
+#include "protocol/qworkthread.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+QString padcraftTitle()
+{
+    const QStringList version {QString::number(1), QString::number(0), QString::number(2)};
+    return QStringLiteral("Padcraft ") + version.join('.');
+}
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWindow)
+{
+    ui->setupUi(this);
+
+    midiIn = new QMidiIn(this);
+    midiOut = new QMidiOut(this);
+    lastDir = QStringLiteral(".");
+    groupNames.append(defaultGroupNames());
+
+    modelLabel = new QLabel(this);
+    modelLabel->setAlignment(Qt::AlignRight);
+    ui->statusBar->addPermanentWidget(modelLabel, 0);
+    QFont labelFont(QStringLiteral("Microsoft YaHei"), 10, QFont::Bold, false);
+    modelLabel->setFont(labelFont);
+
+    ui->levSpinBox->setRange(0, 15);
+    ui->timeSpinBox->setRange(0, 31);
+    ui->textEdit->setReadOnly(true);
+
+    QTableWidget *table = ui->tableWidget;
+    table->setAlternatingRowColors(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setShowGrid(true);
+    const QString headerStyle = QStringLiteral("QHeaderView::section{background:skyblue;}");
+    table->horizontalHeader()->setSectionsClickable(true);
+    table->horizontalHeader()->setStyleSheet(headerStyle);
+    table->horizontalHeader()->setFixedHeight(25);
+    table->verticalHeader()->setSectionsClickable(true);
+    table->verticalHeader()->setStyleSheet(headerStyle);
+    table->setColumnWidth(VoiceColumn, 150);
+
+    auto *groupDelegate = new Delegate(this);
+    connect(groupDelegate, &Delegate::group_changed, this, &MainWindow::on_groupChanged);
+    table->setItemDelegateForColumn(GroupColumn, groupDelegate);
+    const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    for (int column = 1; column < kitColumnCount; ++column) {
+        table->horizontalHeaderItem(column)->setData(Qt::TextAlignmentRole, centred);
+        table->setItemDelegateForColumn(column, new Delegate(this));
+    }
+    for (int row = 0; row < padRowCount; ++row) {
+        table->verticalHeaderItem(row)->setData(Qt::TextAlignmentRole, int(Qt::AlignLeft));
+        for (int column = 0; column < kitColumnCount; ++column) {
+            auto *cell = new QTableWidgetItem;
+            cell->setData(Qt::TextAlignmentRole, centred);
+            table->setItem(row, column, cell);
+        }
+    }
+
+    workThread = new QWorkThread(midiIn, midiOut, this);
+
+    connect(workThread, &QThread::finished, this, &MainWindow::on_TransferThreadFinished);
+    connect(midiIn, SIGNAL(midiMessageReceived(QMidiMessage *)), workThread,
+            SLOT(on_midi_message_received(QMidiMessage *)));
+    connect(midiIn, &QMidiIn::midiMessageReceived, this, &MainWindow::midiin_received_slot);
+    connect(midiIn, &QMidiIn::midiErrorOccured, this, &MainWindow::midierror_message_slot);
+    connect(midiOut, &QMidiOut::midiErrorOccured, this, &MainWindow::midierror_message_slot);
+    connect(midiOut, &QMidiOut::message_send, this, &MainWindow::midiControlMessageSend);
+    connect(table->verticalHeader(), &QHeaderView::sectionClicked, this,
+            &MainWindow::on_section_clicked);
+
+    const QString midiFailure = midiIn->startFailure();
+    if (!midiFailure.isEmpty())
+        appendLog(QStringLiteral("No MIDI system could be started (%1).").arg(midiFailure));
+    refreshDevice();
+}
+
+MainWindow::~MainWindow()
+{
+    // A QThread destroyed while it runs aborts the process, so the worker ends first.
+    stopTransfer();
+    delete ui;
+}
+
+void MainWindow::appendLog(const QString &line)
+{
+    // QTextEdit::append would guess rich text from the content; lines carry outside text.
+    QTextEdit *log = ui->textEdit;
+    QScrollBar *bar = log->verticalScrollBar();
+    const bool atBottom = bar->value() >= bar->maximum();
+    QTextCursor cursor(log->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!log->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(line);
+    if (atBottom)
+        bar->setValue(bar->maximum());
+}
+
+void MainWindow::midierror_message_slot(RtMidiError::Type type, QString text)
+{
+    appendLog(QString::number(int(type)) + ':' + text);
+}
+
+void MainWindow::midiControlMessageSend(std::vector<unsigned char> msg)
+{
+    if (msg.size() < 3)
+        return;
+    const bool controller = msg[0] == 0xB9;
+    if (controller && msg[1] == 0x63)
+        controlLogLine.clear();
+    for (unsigned char byte : msg)
+        controlLogLine += QString::number(byte, 16) + ' ';
+    if (controller && msg[1] == 0x06)
+        appendLog(controlLogLine);
+}
+
+void MainWindow::on_pushButton_clicked()
+{
+    ui->textEdit->clear();
+}
+
+void MainWindow::on_actionExit_triggered()
+{
+    midiIn->closePort();
+    midiOut->closePort();
+    close();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "midi/midibackend.h"
+
+#include <QMainWindow>
+#include <vector>
+
+class QLabel;
+class QMidiMessage;
+class QWorkThread;
+class Ui_MainWindow;
+
+/// The editor window: owns the widgets, the ports and the transfer worker, and receives every
+/// user action and every message from the module.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    /// Lists the MIDI ports again and opens the last of each list.
+    void refreshDevice();
+    /// Shows the current kit in the table and the kit widgets.
+    void showKitRecord();
+    /// Rebuilds the current kit from the table and the kit widgets.
+    void buildKitRecord();
+    /// Reads the voice names of a model from its sound-name file in the working directory.
+    void loadSoundNames(const QString &fileName);
+
+private slots:
+    void on_kitComboBox_currentIndexChanged(int index);
+    void on_action_refresh_triggered();
+    void midierror_message_slot(RtMidiError::Type type, QString text);
+    void midiin_received_slot(QMidiMessage *message);
+    void on_pushButton_clicked();
+    void on_action_S_triggered();
+    void on_action_O_triggered();
+    void on_action_data_triggered();
+    void on_actionExit_triggered();
+    void on_refdevPushButton_clicked();
+    void on_action_D_triggered();
+    void on_action_A_triggered();
+    void on_inComboBox_currentIndexChanged(int index);
+    void on_outComboBox_currentIndexChanged(int index);
+    void on_TransferThreadFinished();
+    void midiControlMessageSend(std::vector<unsigned char> msg);
+    void on_groupChanged(int row, int group, int instr);
+    void on_savePushButton_clicked();
+    void on_typeComboBox_currentIndexChanged(int index);
+    void on_levSpinBox_editingFinished();
+    void on_timeSpinBox_editingFinished();
+    void on_actionReset_triggered();
+    void on_connectButton_clicked();
+    void on_section_clicked(int index);
+
+private:
+    /// Appends one line to the message log, always as plain text.
+    void appendLog(const QString &line);
+    /// Selects `index` in the kit boxes without asking the module for that kit.
+    void selectKitQuietly(int index);
+    /// Ends a running transfer and waits for the worker thread.
+    void stopTransfer();
+
+    Ui_MainWindow *ui;
+    QLabel *modelLabel;
+    QString lastDir;
+    QWorkThread *workThread;
+    QString allKitsFileName;
+    quint32 dumpTag = 0;
+};
+
+/// "Padcraft " followed by the version, as the window shows it.
+QString padcraftTitle();

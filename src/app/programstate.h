@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QMidiIn;
+class QMidiOut;
+
+/// The one MIDI input and output of the program, created by the main window.
+extern QMidiIn *midiIn;
+extern QMidiOut *midiOut;
+
+/// Model number the module reported; -1 while no module is identified.
+extern int deviceModel;
+/// Number of kits the module holds.
+extern int kitCount;
+/// What the running or last read was for: -1 none yet, 0 one kit, 1 all kits.
+extern int transferMode;
+/// Bytes collected by the transfer worker.
+extern QByteArray transferBuffer;
+/// Line of NRPN bytes being collected for the log.
+extern QString controlLogLine;

@@ -1,0 +1,3 @@
+#include "kit/delegate.h"
+
+Delegate::Delegate(QObject *parent) : QItemDelegate(parent) { }

@@ -1,0 +1,48 @@
+// Moving the current kit between the record and the screen.
+#include "app/mainwindow.h"
+
+#include "app/ui_mainwindow.h"
+#include "kit/kitrecord.h"
+#include "kit/kittable.h"
+
+void MainWindow::showKitRecord()
+{
+    showPadsInTable(currentKit, *ui->tableWidget);
+
+    // Showing a kit must not send its effect type back to the module.
+    disconnect(ui->typeComboBox, SIGNAL(currentIndexChanged(int)), this,
+            SLOT(on_typeComboBox_currentIndexChanged(int)));
+    ui->typeComboBox->setCurrentIndex(currentKit.fxType < ui->typeComboBox->count()
+                    ? int(currentKit.fxType)
+                    : -1);
+    connect(ui->typeComboBox, SIGNAL(currentIndexChanged(int)), this,
+            SLOT(on_typeComboBox_currentIndexChanged(int)));
+
+    ui->levSpinBox->setValue(currentKit.fxLevel);
+    ui->timeSpinBox->setValue(currentKit.fxTime);
+    ui->kitNameEdit->setText(kitName(currentKit));
+}
+
+void MainWindow::buildKitRecord()
+{
+    KitRecord kit;
+    kit.magic = KitRecord::Magic;
+    kit.kitNumber = quint32(ui->targetComboBox->currentIndex());
+    buildPadsFromTable(kit, *ui->tableWidget);
+    kit.fxType = quint16(ui->typeComboBox->currentIndex());
+    kit.fxLevel = quint8(ui->levSpinBox->value());
+    kit.fxTime = quint8(ui->timeSpinBox->value());
+    setKitName(kit, ui->kitNameEdit->text());
+    currentKit = kit;
+}
+
+void MainWindow::selectKitQuietly(int index)
+{
+    // Moving the current-kit box must not ask the module for that kit.
+    disconnect(ui->kitComboBox, SIGNAL(currentIndexChanged(int)), this,
+            SLOT(on_kitComboBox_currentIndexChanged(int)));
+    ui->kitComboBox->setCurrentIndex(index);
+    ui->targetComboBox->setCurrentIndex(index);
+    connect(ui->kitComboBox, SIGNAL(currentIndexChanged(int)), this,
+            SLOT(on_kitComboBox_currentIndexChanged(int)));
+}

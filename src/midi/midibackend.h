@@ -1,0 +1,69 @@
+#pragma once
+
+#include <rtmidi/RtMidi.h>
+
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+Q_DECLARE_METATYPE(RtMidiError::Type)
+Q_DECLARE_METATYPE(std::vector<unsigned char>)
+
+/// Makes the RtMidi types usable in queued connections, so errors raised on the transfer
+/// worker's thread reach the log too. Safe to call more than once.
+void registerMidiMetaTypes();
+
+/// The RtMidi back ends to try, best first: the one named by PADCRAFT_MIDI_API ("alsa" or
+/// "jack"), then every compiled one in RtMidi's order.
+std::vector<RtMidi::Api> midiApisToTry();
+
+/// Asks the back end for its ports with errors captured instead of reported. False, with
+/// RtMidi's words in `problem`, when the back end cannot reach its MIDI system (a JACK back end
+/// without a running server). Leaves no error callback installed.
+template<class Port>
+bool midiSystemReachable(Port &port, QString *problem = nullptr)
+{
+    QString captured;
+    port.setErrorCallback(
+            [](RtMidiError::Type, const std::string &text, void *sink) {
+                static_cast<QString *>(sink)->append(QString::fromStdString(text).trimmed());
+            },
+            &captured);
+    port.getPortCount();
+    port.setErrorCallback(nullptr, nullptr);
+    if (problem)
+        *problem = captured;
+    return captured.isEmpty();
+}
+
+/// Creates an RtMidiIn or RtMidiOut on the first back end that starts and reaches its MIDI
+/// system. When none does, returns the first one that could at least be created (a JACK server
+/// may be started later), or null, with the reasons in `failure`.
+template<class Port>
+std::unique_ptr<Port> startMidiPort(const std::string &clientName, QString *failure)
+{
+    QStringList reasons;
+    std::unique_ptr<Port> fallback;
+    for (RtMidi::Api api : midiApisToTry()) {
+        const QString name = QString::fromStdString(RtMidi::getApiName(api));
+        try {
+            auto port = std::make_unique<Port>(api, clientName);
+            QString problem;
+            if (midiSystemReachable(*port, &problem)) {
+                failure->clear();
+                return port;
+            }
+            reasons << name + ": " + problem;
+            if (!fallback)
+                fallback = std::move(port);
+        } catch (const RtMidiError &error) {
+            // A missing ALSA sequencer (containers, WSL) is normal; the next back end may work.
+            reasons << name + ": " + QString::fromStdString(error.getMessage()).trimmed();
+        }
+    }
+    *failure = reasons.isEmpty() ? QStringLiteral("RtMidi was built without a back end")
+                                 : reasons.join(QStringLiteral("; "));
+    return fallback;
+}

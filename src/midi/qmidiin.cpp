@@ -1,0 +1,85 @@
+#include "midi/qmidiin.h"
+
+#include "midi/qmidimessage.h"
+
+QMidiIn::QMidiIn(QObject *parent) : QObject(parent)
+{
+    registerMidiMetaTypes();
+    midiin = startMidiPort<RtMidiIn>("RtMidi Input Client", &failure);
+    if (!midiin)
+        return;
+    midiin->setCallback(&QMidiIn::inputCallback, this);
+    midiin->setErrorCallback(&QMidiIn::errorCallback, this);
+}
+
+QMidiIn::~QMidiIn()
+{
+    if (midiin) {
+        // Stop the input thread before the object it calls back into goes away.
+        midiin->cancelCallback();
+        midiin->closePort();
+    }
+}
+
+bool QMidiIn::systemReachable()
+{
+    if (!midiin)
+        return false;
+    if (failure.isEmpty())
+        return true;
+    // Nothing was reachable at start; the MIDI system (a JACK server) may run by now. Asking
+    // quietly keeps a still missing one from adding a log line at every refresh.
+    const bool reachable = midiSystemReachable(*midiin);
+    midiin->setErrorCallback(&QMidiIn::errorCallback, this);
+    if (reachable)
+        failure.clear();
+    return reachable;
+}
+
+QStringList QMidiIn::getPortNames()
+{
+    QStringList names;
+    if (!systemReachable())
+        return names;
+    const unsigned int count = midiin->getPortCount();
+    for (unsigned int i = 0; i < count; ++i)
+        names << QString::fromStdString(midiin->getPortName(i));
+    return names;
+}
+
+void QMidiIn::openPort(unsigned int portNumber)
+{
+    if (midiin)
+        midiin->openPort(portNumber, "RtMidi Input");
+}
+
+void QMidiIn::closePort()
+{
+    if (midiin)
+        midiin->closePort();
+}
+
+bool QMidiIn::isPortOpen() const
+{
+    return midiin && midiin->isPortOpen();
+}
+
+void QMidiIn::ignoreTypes(bool midiSysex, bool midiTime, bool midiSense)
+{
+    if (midiin)
+        midiin->ignoreTypes(midiSysex, midiTime, midiSense);
+}
+
+void QMidiIn::inputCallback(double deltaTime, std::vector<unsigned char> *bytes, void *userData)
+{
+    auto *self = static_cast<QMidiIn *>(userData);
+    auto *message = new QMidiMessage; // freed by the last receiver, the main window
+    message->decode(*bytes, deltaTime);
+    message->moveToThread(self->thread());
+    emit self->midiMessageReceived(message);
+}
+
+void QMidiIn::errorCallback(RtMidiError::Type type, const std::string &text, void *userData)
+{
+    emit static_cast<QMidiIn *>(userData)->midiErrorOccured(type, QString::fromStdString(text));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "midi/midibackend.h"
+
+#include <QObject>
+#include <QStringList>
+
+class QMidiMessage;
+
+/// The MIDI input port: every message RtMidi delivers becomes a QMidiMessage on the GUI thread.
+class QMidiIn : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit QMidiIn(QObject *parent = nullptr);
+    ~QMidiIn() override;
+
+    QStringList getPortNames();
+    void openPort(unsigned int portNumber);
+    void closePort();
+    bool isPortOpen() const;
+    void ignoreTypes(bool midiSysex, bool midiTime, bool midiSense);
+
+    /// Why no MIDI back end could be started; empty when one runs.
+    QString startFailure() const { return failure; }
+
+signals:
+    void midiMessageReceived(QMidiMessage *msg);
+    void midiErrorOccured(RtMidiError::Type type, QString errorText);
+
+private:
+    static void inputCallback(double deltaTime, std::vector<unsigned char> *bytes, void *userData);
+    bool systemReachable();
+    static void errorCallback(RtMidiError::Type type, const std::string &text, void *userData);
+
+    std::unique_ptr<RtMidiIn> midiin;
+    QString failure;
+};

@@ -1,0 +1,94 @@
+#include "midi/qmidiout.h"
+
+QMidiOut::QMidiOut(QObject *parent) : QObject(parent)
+{
+    registerMidiMetaTypes();
+    midiout = startMidiPort<RtMidiOut>("RtMidi Output Client", &failure);
+    if (midiout)
+        midiout->setErrorCallback(&QMidiOut::errorCallback, this);
+}
+
+QMidiOut::~QMidiOut()
+{
+    closePort();
+}
+
+bool QMidiOut::systemReachable()
+{
+    if (!midiout)
+        return false;
+    if (failure.isEmpty())
+        return true;
+    // Nothing was reachable at start; the MIDI system (a JACK server) may run by now. Asking
+    // quietly keeps a still missing one from adding a log line at every refresh.
+    const bool reachable = midiSystemReachable(*midiout);
+    midiout->setErrorCallback(&QMidiOut::errorCallback, this);
+    if (reachable)
+        failure.clear();
+    return reachable;
+}
+
+QStringList QMidiOut::getPortNames()
+{
+    QStringList names;
+    if (!systemReachable())
+        return names;
+    const unsigned int count = midiout->getPortCount();
+    for (unsigned int i = 0; i < count; ++i)
+        names << QString::fromStdString(midiout->getPortName(i));
+    return names;
+}
+
+void QMidiOut::openPort(unsigned int portNumber)
+{
+    QMutexLocker locker(&sendLock);
+    if (midiout)
+        midiout->openPort(portNumber, "RtMidi Output");
+}
+
+void QMidiOut::closePort()
+{
+    QMutexLocker locker(&sendLock);
+    if (midiout)
+        midiout->closePort();
+}
+
+bool QMidiOut::isPortOpen() const
+{
+    QMutexLocker locker(&sendLock);
+    return midiout && midiout->isPortOpen();
+}
+
+void QMidiOut::send(const std::vector<unsigned char> &bytes)
+{
+    QMutexLocker locker(&sendLock);
+    // RtMidi drops sends on a closed port itself, but with an error line; the program relies
+    // on a quiet drop there.
+    if (midiout && midiout->isPortOpen())
+        midiout->sendMessage(&bytes);
+}
+
+void QMidiOut::sendMessage(const unsigned char *data, int length)
+{
+    if (length < 1)
+        return;
+    send(std::vector<unsigned char>(data, data + length));
+}
+
+void QMidiOut::sendNoteOn(unsigned char channel, unsigned char note, unsigned char velocity)
+{
+    send({static_cast<unsigned char>(0x90 + channel - 1), note, velocity});
+}
+
+void QMidiOut::sendControlChange(unsigned char channel, unsigned char control, unsigned char value)
+{
+    const std::vector<unsigned char> bytes {
+            static_cast<unsigned char>(0xB0 + channel - 1), control, value};
+    send(bytes);
+    emit message_send(bytes);
+}
+
+void QMidiOut::errorCallback(RtMidiError::Type type, const std::string &text, void *userData)
+{
+    emit static_cast<QMidiOut *>(userData)->midiErrorOccured(type, QString::fromStdString(text));
+}

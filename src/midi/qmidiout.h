@@ -1,0 +1,43 @@
+#pragma once
+
+#include "midi/midibackend.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QStringList>
+
+/// The MIDI output port. Safe to send from the GUI thread and the transfer worker at once.
+class QMidiOut : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit QMidiOut(QObject *parent = nullptr);
+    ~QMidiOut() override;
+
+    QStringList getPortNames();
+    void openPort(unsigned int portNumber);
+    void closePort();
+    bool isPortOpen() const;
+
+    void sendMessage(const unsigned char *data, int length);
+    void sendNoteOn(unsigned char channel, unsigned char note, unsigned char velocity);
+    void sendControlChange(unsigned char channel, unsigned char control, unsigned char value);
+
+    /// Why no MIDI back end could be started; empty when one runs.
+    QString startFailure() const { return failure; }
+
+signals:
+    void midiErrorOccured(RtMidiError::Type type, QString errorText);
+    void message_send(std::vector<unsigned char> msg);
+
+private:
+    bool systemReachable();
+    static void errorCallback(RtMidiError::Type type, const std::string &text, void *userData);
+    void send(const std::vector<unsigned char> &bytes);
+
+    std::unique_ptr<RtMidiOut> midiout;
+    QString failure;
+    // RtMidi's output is not safe for concurrent senders (JACK's ring buffer gets corrupted).
+    mutable QMutex sendLock;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QQueue>
+#include <QTimer>
+
+/// Answers the modal dialogs that the code under test opens, and remembers what they said.
+/// Message boxes get the queued answers (Ok, or Yes where a box has no Ok, when nothing is
+/// queued); file dialogs get the queued file names (an empty name cancels).
+class ModalAnswerer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        bool operator==(const Box &other) const
+        {
+            return title == other.title && text == other.text;
+        }
+    };
+
+    explicit ModalAnswerer(QObject *parent = nullptr);
+
+    void queueButton(QMessageBox::StandardButton button) { buttons.enqueue(button); }
+    void queueFile(const QString &fileName) { files.enqueue(fileName); }
+    void clear();
+
+    QList<Box> boxes;
+    QStringList fileDialogCaptions;
+    /// File dialogs that found no queued name and were cancelled.
+    int unexpectedFileDialogs = 0;
+
+private:
+    void poll();
+
+    QTimer timer;
+    QQueue<QMessageBox::StandardButton> buttons;
+    QQueue<QString> files;
+};
+
+QDebug operator<<(QDebug debug, const ModalAnswerer::Box &box);
+namespace QTest {
+char *toString(const ModalAnswerer::Box &box);
+}
