@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config clang-format
   qtbase5-dev librtmidi-dev
   jackd2
   xvfb xauth fonts-dejavu-core

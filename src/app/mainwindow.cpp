@@ -15,7 +15,7 @@
 
 QString padcraftTitle()
 {
-    const QStringList version {QString::number(1), QString::number(0), QString::number(2)};
+    const QStringList version{ QString::number(1), QString::number(0), QString::number(2) };
     return QStringLiteral("Padcraft ") + version.join('.');
 }
 

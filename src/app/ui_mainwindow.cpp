@@ -316,15 +316,14 @@ void Ui_MainWindow::retranslateUi(QMainWindow *mainWindow)
     action_D->setShortcut(QKeySequence(tr("Ctrl+D")));
     actionReset->setText(tr("Reset Device"));
 
-    static const char *const columnTitles[] = {"GROUP", "VOICE", "PITCH", "VOLUME", "PAN",
-        "FX SEND"};
+    static const char *const columnTitles[] = { "GROUP", "VOICE", "PITCH", "VOLUME", "PAN",
+        "FX SEND" };
     for (int column = 0; column < 6; ++column)
         tableWidget->horizontalHeaderItem(column)->setText(tr(columnTitles[column]));
-    static const char *const rowTitles[] = {"TOM1", "TOM1-Rim", "TOM2", "TOM2-Rim", "TOM3",
+    static const char *const rowTitles[] = { "TOM1", "TOM1-Rim", "TOM2", "TOM2-Rim", "TOM3",
         "TOM3-Rim", "SNARE-Head", "SNARE-X-Stick", "SNARE-Rim", "CRASH1", "CRASH1-Edge", "CRASH2",
-        "CRASH2-Edge", "RIDE-Bow", "RIDE-Bell", "RIDE-Edge", "KICK", "HIHAT-Open",
-        "HIHAT-HalfOpen", "HIHAT-Close", "PEDAL-Chick", "PEDAL_Splash", "EXT1", "EXT1-Rim", "EXT2",
-        "EXT2-Rim"};
+        "CRASH2-Edge", "RIDE-Bow", "RIDE-Bell", "RIDE-Edge", "KICK", "HIHAT-Open", "HIHAT-HalfOpen",
+        "HIHAT-Close", "PEDAL-Chick", "PEDAL_Splash", "EXT1", "EXT1-Rim", "EXT2", "EXT2-Rim" };
     for (int row = 0; row < 26; ++row)
         tableWidget->verticalHeaderItem(row)->setText(tr(rowTitles[row]));
 

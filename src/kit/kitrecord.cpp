@@ -2,8 +2,8 @@
 
 #include <QtEndian>
 
-const std::array<quint8, padRowCount> padNotes = {48, 50, 45, 47, 43, 58, 38, 37, 40,
-        49, 55, 57, 52, 51, 53, 59, 36, 46, 23, 42, 44, 21, 56, 54, 41, 39};
+const std::array<quint8, padRowCount> padNotes = { 48, 50, 45, 47, 43, 58, 38, 37, 40, 49, 55, 57,
+    52, 51, 53, 59, 36, 46, 23, 42, 44, 21, 56, 54, 41, 39 };
 
 QStringList groupNames;
 std::array<QStringList, groupCount> voiceNames;
@@ -68,8 +68,7 @@ KitRecord decodeKitRecord(const QByteArray &bytes)
 
 bool hasKitMagic(const QByteArray &bytes)
 {
-    return bytes.size() >= 4
-            && qFromLittleEndian<quint32>(bytes.constData()) == KitRecord::Magic;
+    return bytes.size() >= 4 && qFromLittleEndian<quint32>(bytes.constData()) == KitRecord::Magic;
 }
 
 QString kitName(const KitRecord &kit)
@@ -89,5 +88,5 @@ void setKitName(KitRecord &kit, const QString &name)
 
 QStringList defaultGroupNames()
 {
-    return {"KICK", "SNARE", "TOM", "RIDE", "CRASH", "HIHAT", "PERC", "LOOP", "---"};
+    return { "KICK", "SNARE", "TOM", "RIDE", "CRASH", "HIHAT", "PERC", "LOOP", "---" };
 }

@@ -30,8 +30,8 @@ struct KitRecord
     quint16 fxType = 0;
     quint8 fxTime = 0;
     quint8 fxLevel = 0;
-    std::array<PadRecord, PadCount> pads {};
-    std::array<quint8, NameSize> name {};
+    std::array<PadRecord, PadCount> pads{};
+    std::array<quint8, NameSize> name{};
 };
 
 /// The record as 236 little-endian bytes.
@@ -46,7 +46,8 @@ bool hasKitMagic(const QByteArray &bytes);
 /// The kit name up to its first zero byte (all 16 bytes when there is none), read as Latin-1.
 QString kitName(const KitRecord &kit);
 
-/// Stores at most 16 Latin-1 bytes of `name`, zero-filling the rest; unencodable characters become '?'.
+/// Stores at most 16 Latin-1 bytes of `name`, zero-filling the rest; unencodable characters become
+/// '?'.
 void setKitName(KitRecord &kit, const QString &name);
 
 constexpr int groupCount = 9;

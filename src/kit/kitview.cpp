@@ -12,9 +12,8 @@ void MainWindow::showKitRecord()
     // Showing a kit must not send its effect type back to the module.
     disconnect(ui->typeComboBox, SIGNAL(currentIndexChanged(int)), this,
             SLOT(on_typeComboBox_currentIndexChanged(int)));
-    ui->typeComboBox->setCurrentIndex(currentKit.fxType < ui->typeComboBox->count()
-                    ? int(currentKit.fxType)
-                    : -1);
+    ui->typeComboBox->setCurrentIndex(
+            currentKit.fxType < ui->typeComboBox->count() ? int(currentKit.fxType) : -1);
     connect(ui->typeComboBox, SIGNAL(currentIndexChanged(int)), this,
             SLOT(on_typeComboBox_currentIndexChanged(int)));
 

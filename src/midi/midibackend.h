@@ -22,8 +22,7 @@ std::vector<RtMidi::Api> midiApisToTry();
 /// Asks the back end for its ports with errors captured instead of reported. False, with
 /// RtMidi's words in `problem`, when the back end cannot reach its MIDI system (a JACK back end
 /// without a running server). Leaves no error callback installed.
-template<class Port>
-bool midiSystemReachable(Port &port, QString *problem = nullptr)
+template <class Port> bool midiSystemReachable(Port &port, QString *problem = nullptr)
 {
     QString captured;
     port.setErrorCallback(
@@ -41,7 +40,7 @@ bool midiSystemReachable(Port &port, QString *problem = nullptr)
 /// Creates an RtMidiIn or RtMidiOut on the first back end that starts and reaches its MIDI
 /// system. When none does, returns the first one that could at least be created (a JACK server
 /// may be started later), or null, with the reasons in `failure`.
-template<class Port>
+template <class Port>
 std::unique_ptr<Port> startMidiPort(const std::string &clientName, QString *failure)
 {
     QStringList reasons;

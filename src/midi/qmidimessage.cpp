@@ -3,7 +3,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<int> liveMessages {0};
+std::atomic<int> liveMessages{ 0 };
 }
 
 QMidiMessage::QMidiMessage(QObject *parent) : QObject(parent)

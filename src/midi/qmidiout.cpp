@@ -77,13 +77,13 @@ void QMidiOut::sendMessage(const unsigned char *data, int length)
 
 void QMidiOut::sendNoteOn(unsigned char channel, unsigned char note, unsigned char velocity)
 {
-    send({static_cast<unsigned char>(0x90 + channel - 1), note, velocity});
+    send({ static_cast<unsigned char>(0x90 + channel - 1), note, velocity });
 }
 
 void QMidiOut::sendControlChange(unsigned char channel, unsigned char control, unsigned char value)
 {
-    const std::vector<unsigned char> bytes {
-            static_cast<unsigned char>(0xB0 + channel - 1), control, value};
+    const std::vector<unsigned char> bytes{ static_cast<unsigned char>(0xB0 + channel - 1), control,
+        value };
     send(bytes);
     emit message_send(bytes);
 }

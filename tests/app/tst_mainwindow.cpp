@@ -44,17 +44,14 @@ private slots:
     void showingAKitSendsNoEffectType();
 
 private:
-    template<class T> T *widget(const char *name) const
+    template <class T> T *widget(const char *name) const
     {
         T *found = window->findChild<T *>(QLatin1String(name));
         if (!found)
             qFatal("no widget %s", name);
         return found;
     }
-    QStringList logText() const
-    {
-        return widget<QTextEdit>("textEdit")->toPlainText().split('\n');
-    }
+    QStringList logText() const { return widget<QTextEdit>("textEdit")->toPlainText().split('\n'); }
 
     QString startLog;
     ModalAnswerer *answerer = nullptr;
@@ -64,7 +61,7 @@ private:
 void TestMainWindow::init()
 {
     groupNames.clear();
-    currentKit = KitRecord {};
+    currentKit = KitRecord{};
     deviceModel = -1;
     answerer = new ModalAnswerer(this);
     window = new MainWindow;
@@ -85,9 +82,8 @@ void TestMainWindow::title()
 
 void TestMainWindow::startsWithoutMidiSayingWhy()
 {
-    const QList<ModalAnswerer::Box> expected {
-            {"WARN", "No midi input device available!"},
-            {"WARN", "No midi output device available!"}};
+    const QList<ModalAnswerer::Box> expected{ { "WARN", "No midi input device available!" },
+        { "WARN", "No midi output device available!" } };
     QCOMPARE(answerer->boxes, expected);
     QCOMPARE(widget<QComboBox>("inComboBox")->count(), 0);
     QCOMPARE(widget<QComboBox>("outComboBox")->count(), 0);
@@ -101,17 +97,17 @@ void TestMainWindow::startsWithoutMidiSayingWhy()
 
 void TestMainWindow::widgetTree()
 {
-    const char *const names[] = {"action_O", "action_S", "action_A", "actionExit",
-        "action_refresh", "action_data", "action_D", "actionReset", "centralWidget",
-        "gridLayout_5", "gridLayout_4", "verticalLayout_2", "tableWidget", "horizontalLayout_3",
-        "label", "typeComboBox", "horizontalLayout_4", "label_2", "levSpinBox", "label_5",
-        "timeSpinBox", "gridLayout_2", "groupBox", "gridLayout", "horizontalLayout_5", "label_3",
-        "inComboBox", "horizontalLayout_6", "label_4", "outComboBox", "refdevPushButton",
-        "connectButton", "groupBox_2", "gridLayout_3", "verticalLayout", "horizontalLayout_2",
-        "label_6", "kitComboBox", "label_9", "targetComboBox", "horizontalLayout", "formLayout",
-        "label_7", "kitNameEdit", "label_8", "verLineEdit", "horizontalLayout_8",
-        "savePushButton", "pushButton", "textEdit", "menuBar", "menu", "menu_2", "menu_3",
-        "mainToolBar", "statusBar"};
+    const char *const names[] = { "action_O", "action_S", "action_A", "actionExit",
+        "action_refresh", "action_data", "action_D", "actionReset", "centralWidget", "gridLayout_5",
+        "gridLayout_4", "verticalLayout_2", "tableWidget", "horizontalLayout_3", "label",
+        "typeComboBox", "horizontalLayout_4", "label_2", "levSpinBox", "label_5", "timeSpinBox",
+        "gridLayout_2", "groupBox", "gridLayout", "horizontalLayout_5", "label_3", "inComboBox",
+        "horizontalLayout_6", "label_4", "outComboBox", "refdevPushButton", "connectButton",
+        "groupBox_2", "gridLayout_3", "verticalLayout", "horizontalLayout_2", "label_6",
+        "kitComboBox", "label_9", "targetComboBox", "horizontalLayout", "formLayout", "label_7",
+        "kitNameEdit", "label_8", "verLineEdit", "horizontalLayout_8", "savePushButton",
+        "pushButton", "textEdit", "menuBar", "menu", "menu_2", "menu_3", "mainToolBar",
+        "statusBar" };
     for (const char *name : names)
         QVERIFY2(window->findChild<QObject *>(QLatin1String(name)), name);
 
@@ -145,7 +141,7 @@ void TestMainWindow::table()
     QCOMPARE(table->verticalHeaderItem(0)->text(), QStringLiteral("TOM1"));
     QCOMPARE(table->verticalHeaderItem(21)->text(), QStringLiteral("PEDAL_Splash"));
     QCOMPARE(table->verticalHeaderItem(25)->text(), QStringLiteral("EXT2-Rim"));
-    const QStringList columns {"GROUP", "VOICE", "PITCH", "VOLUME", "PAN", "FX SEND"};
+    const QStringList columns{ "GROUP", "VOICE", "PITCH", "VOLUME", "PAN", "FX SEND" };
     for (int column = 0; column < 6; ++column) {
         QCOMPARE(table->horizontalHeaderItem(column)->text(), columns[column]);
         QVERIFY(table->horizontalHeaderItem(column)->font().bold());
@@ -188,19 +184,19 @@ void TestMainWindow::menusAndShortcuts()
     };
     QCOMPARE(widget<QMenu>("menu")->title(), QStringLiteral("File"));
     QCOMPARE(entries("menu"),
-            QStringList({"Open(&O)", "Save(&S)", "|", "Save All(&A)", "Exit(&E)"}));
+            QStringList({ "Open(&O)", "Save(&S)", "|", "Save All(&A)", "Exit(&E)" }));
     QCOMPARE(entries("menu_2"),
-            QStringList({"Refresh device(&F)", "|", "Disconnect(&D)", "Reset Device", "|"}));
-    QCOMPARE(entries("menu_3"), QStringList({"Refresh data", "|"}));
+            QStringList({ "Refresh device(&F)", "|", "Disconnect(&D)", "Reset Device", "|" }));
+    QCOMPARE(entries("menu_3"), QStringList({ "Refresh data", "|" }));
     QStringList menuTitles;
     for (QAction *action : window->menuBar()->actions())
         menuTitles << action->text();
-    QCOMPARE(menuTitles, QStringList({"File", "Device", "Options"}));
+    QCOMPARE(menuTitles, QStringList({ "File", "Device", "Options" }));
 
-    const QList<QPair<const char *, QString>> shortcuts {{"action_O", "Ctrl+O"},
-            {"action_S", "Ctrl+S"}, {"action_A", "Ctrl+A"}, {"actionExit", "Ctrl+E"},
-            {"action_refresh", "Alt+F"}, {"action_data", "Ctrl+F"}, {"action_D", "Ctrl+D"},
-            {"actionReset", ""}};
+    const QList<QPair<const char *, QString>> shortcuts{ { "action_O", "Ctrl+O" },
+        { "action_S", "Ctrl+S" }, { "action_A", "Ctrl+A" }, { "actionExit", "Ctrl+E" },
+        { "action_refresh", "Alt+F" }, { "action_data", "Ctrl+F" }, { "action_D", "Ctrl+D" },
+        { "actionReset", "" } };
     for (const auto &shortcut : shortcuts)
         QCOMPARE(widget<QAction>(shortcut.first)->shortcut(), QKeySequence(shortcut.second));
 }
@@ -209,18 +205,16 @@ void TestMainWindow::logLines_data()
 {
     QTest::addColumn<QList<QByteArray>>("controlChanges");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("one sequence") << QList<QByteArray> {QByteArray::fromHex("b96316"),
-            QByteArray::fromHex("b96230"), QByteArray::fromHex("b90605")}
-                                  << QStringList {"b9 63 16 b9 62 30 b9 6 5 "};
-    QTest::newRow("two sequences") << QList<QByteArray> {QByteArray::fromHex("b96318"),
-            QByteArray::fromHex("b96230"), QByteArray::fromHex("b90628"),
-            QByteArray::fromHex("b9631a"), QByteArray::fromHex("b96224"),
-            QByteArray::fromHex("b90664")}
-                                   << QStringList {"b9 63 18 b9 62 30 b9 6 28 ",
-                                              "b9 63 1a b9 62 24 b9 6 64 "};
+    QTest::newRow("one sequence") << QList<QByteArray>{ QByteArray::fromHex("b96316"),
+        QByteArray::fromHex("b96230"), QByteArray::fromHex("b90605") }
+                                  << QStringList{ "b9 63 16 b9 62 30 b9 6 5 " };
+    QTest::newRow("two sequences") << QList<QByteArray>{
+        QByteArray::fromHex("b96318"), QByteArray::fromHex("b96230"), QByteArray::fromHex("b90628"),
+        QByteArray::fromHex("b9631a"), QByteArray::fromHex("b96224"), QByteArray::fromHex("b90664")
+    } << QStringList{ "b9 63 18 b9 62 30 b9 6 28 ", "b9 63 1a b9 62 24 b9 6 64 " };
     QTest::newRow("unfinished sequence logs nothing")
-            << QList<QByteArray> {QByteArray::fromHex("b96316"), QByteArray::fromHex("b96230")}
-            << QStringList {""};
+            << QList<QByteArray>{ QByteArray::fromHex("b96316"), QByteArray::fromHex("b96230") }
+            << QStringList{ "" };
 }
 
 void TestMainWindow::logLines()
@@ -228,8 +222,8 @@ void TestMainWindow::logLines()
     QFETCH(QList<QByteArray>, controlChanges);
     for (const QByteArray &bytes : controlChanges) {
         const std::vector<unsigned char> msg(bytes.begin(), bytes.end());
-        QVERIFY(QMetaObject::invokeMethod(window, "midiControlMessageSend",
-                Q_ARG(std::vector<unsigned char>, msg)));
+        QVERIFY(QMetaObject::invokeMethod(
+                window, "midiControlMessageSend", Q_ARG(std::vector<unsigned char>, msg)));
     }
     QTEST(logText(), "lines");
 }
@@ -239,7 +233,7 @@ void TestMainWindow::logIsPlainText()
     QVERIFY(QMetaObject::invokeMethod(window, "midierror_message_slot",
             Q_ARG(RtMidiError::Type, RtMidiError::INVALID_DEVICE),
             Q_ARG(QString, QStringLiteral("port <b>X</b> &amp; gone"))));
-    QCOMPARE(logText(), QStringList {"4:port <b>X</b> &amp; gone"});
+    QCOMPARE(logText(), QStringList{ "4:port <b>X</b> &amp; gone" });
 }
 
 void TestMainWindow::clearEmptiesTheLog()
@@ -250,7 +244,7 @@ void TestMainWindow::clearEmptiesTheLog()
     QCOMPARE(widget<QTextEdit>("textEdit")->toPlainText(), QString());
     QVERIFY(QMetaObject::invokeMethod(window, "midierror_message_slot",
             Q_ARG(RtMidiError::Type, RtMidiError::WARNING), Q_ARG(QString, QStringLiteral("b"))));
-    QCOMPARE(logText(), QStringList {"0:b"});
+    QCOMPARE(logText(), QStringList{ "0:b" });
 }
 
 void TestMainWindow::exitClosesTheWindowQuietly()
@@ -293,7 +287,7 @@ void TestMainWindow::showAndBuildKitWidgets()
     QFETCH(int, fxLevel);
     QFETCH(int, fxTime);
     auto *target = widget<QComboBox>("targetComboBox");
-    target->addItems({"1", "2", "3", "4"});
+    target->addItems({ "1", "2", "3", "4" });
     target->setCurrentIndex(3);
 
     currentKit.magic = 0; // a kit from the module is shown whatever its first bytes are

@@ -33,7 +33,7 @@ public:
     ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
 
 private:
-    rlimit saved {};
+    rlimit saved{};
 };
 
 } // namespace
@@ -50,6 +50,7 @@ private slots:
     void readKeepsOnlyWholeKits();
     void writeFailuresKeepTheOldFile();
     void saveThenOpenRestoresTheKit();
+    void openEditSaveChangesOnlyTheEdit();
     void openIgnoresBytesAfterTheRecord();
     void rejectedFileLeavesTheKitAlone_data();
     void rejectedFileLeavesTheKitAlone();
@@ -83,8 +84,8 @@ QByteArray TestKitFile::sampleKit(quint32 kitNumber)
     kit.fxLevel = 9;
     kit.fxTime = 20;
     for (int row = 0; row < 26; ++row)
-        kit.pads[row] = {0, quint8(row % 9), quint8(40 + row), 0, quint8(row * 3),
-                quint8(64 + row), quint8(row)};
+        kit.pads[row] = { 0, quint8(row % 9), quint8(40 + row), 0, quint8(row * 3),
+            quint8(64 + row), quint8(row) };
     setKitName(kit, QStringLiteral("Stage Funk"));
     return encodeKitRecord(kit);
 }
@@ -92,11 +93,11 @@ QByteArray TestKitFile::sampleKit(quint32 kitNumber)
 void TestKitFile::init()
 {
     groupNames.clear();
-    currentKit = KitRecord {};
+    currentKit = KitRecord{};
     answerer = new ModalAnswerer(this);
     window = new MainWindow;
-    for (const char *name : {"kitComboBox", "targetComboBox"})
-        box(name)->addItems({"1", "2", "3", "4", "5", "6", "7", "8"});
+    for (const char *name : { "kitComboBox", "targetComboBox" })
+        box(name)->addItems({ "1", "2", "3", "4", "5", "6", "7", "8" });
     window->findChild<QTextEdit *>("textEdit")->clear(); // the line that no MIDI system runs
     answerer->clear();
 }
@@ -147,7 +148,7 @@ void TestKitFile::writeFailuresKeepTheOldFile()
     QFile file(path("full.kit"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"blocker", "full.kit"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({ "blocker", "full.kit" }));
 }
 
 void TestKitFile::saveThenOpenRestoresTheKit()
@@ -157,8 +158,8 @@ void TestKitFile::saveThenOpenRestoresTheKit()
     box("targetComboBox")->setCurrentIndex(6);
     answerer->queueFile(path("saved.kit"));
     QVERIFY(QMetaObject::invokeMethod(window, "on_action_S_triggered"));
-    QCOMPARE(answerer->boxes, (QList<Box> {{"info", "Current kit save ok!"}}));
-    QCOMPARE(answerer->fileDialogCaptions, QStringList {"Save to... "});
+    QCOMPARE(answerer->boxes, (QList<Box>{ { "info", "Current kit save ok!" } }));
+    QCOMPARE(answerer->fileDialogCaptions, QStringList{ "Save to... " });
 
     QFile saved(path("saved.kit"));
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -172,8 +173,8 @@ void TestKitFile::saveThenOpenRestoresTheKit()
     answerer->clear();
     answerer->queueFile(path("saved.kit"));
     QVERIFY(QMetaObject::invokeMethod(window, "on_action_O_triggered"));
-    QCOMPARE(answerer->boxes, (QList<Box> {{"info", "File load ok!"}}));
-    QCOMPARE(answerer->fileDialogCaptions, QStringList {"Open kit file... "});
+    QCOMPARE(answerer->boxes, (QList<Box>{ { "info", "File load ok!" } }));
+    QCOMPARE(answerer->fileDialogCaptions, QStringList{ "Open kit file... " });
     QCOMPARE(log(), QStringLiteral("Kit file read ok."));
     QCOMPARE(table()->item(16, 3)->text(), QStringLiteral("99"));
     QCOMPARE(table()->item(0, 2)->text(), QStringLiteral("-7"));
@@ -181,12 +182,29 @@ void TestKitFile::saveThenOpenRestoresTheKit()
     QCOMPARE(box("targetComboBox")->currentIndex(), 6);
 }
 
+void TestKitFile::openEditSaveChangesOnlyTheEdit()
+{
+    const QByteArray original = sampleKit(2);
+    writeFile("original.kit", original);
+    answerer->queueFile(path("original.kit"));
+    QVERIFY(QMetaObject::invokeMethod(window, "on_action_O_triggered"));
+    table()->item(16, 3)->setText("123"); // KICK volume
+    answerer->queueFile(path("edited.kit"));
+    QVERIFY(QMetaObject::invokeMethod(window, "on_action_S_triggered"));
+
+    QFile edited(path("edited.kit"));
+    QVERIFY(edited.open(QIODevice::ReadOnly));
+    QByteArray expected = original;
+    expected[12 + 8 * 16 + 5] = char(123);
+    QCOMPARE(edited.readAll(), expected);
+}
+
 void TestKitFile::openIgnoresBytesAfterTheRecord()
 {
     writeFile("long.kit", sampleKit(2) + QByteArray(64, '\x7f'));
     answerer->queueFile(path("long.kit"));
     QVERIFY(QMetaObject::invokeMethod(window, "on_action_O_triggered"));
-    QCOMPARE(answerer->boxes, (QList<Box> {{"info", "File load ok!"}}));
+    QCOMPARE(answerer->boxes, (QList<Box>{ { "info", "File load ok!" } }));
     QCOMPARE(encodeKitRecord(currentKit), sampleKit(2));
     QCOMPARE(box("kitComboBox")->currentIndex(), 2);
     QCOMPARE(table()->item(25, 4)->text(), QStringLiteral("25"));
@@ -211,7 +229,7 @@ void TestKitFile::rejectedFileLeavesTheKitAlone()
     writeFile("bad.kit", bytes);
     answerer->queueFile(path("bad.kit"));
     QVERIFY(QMetaObject::invokeMethod(window, "on_action_O_triggered"));
-    QCOMPARE(answerer->boxes, (QList<Box> {{"error", "Error kit file!"}}));
+    QCOMPARE(answerer->boxes, (QList<Box>{ { "error", "Error kit file!" } }));
     QCOMPARE(encodeKitRecord(currentKit), before);
     QCOMPARE(table()->item(5, 3)->text(), QStringLiteral("42"));
     QCOMPARE(log(), QString());
@@ -239,7 +257,7 @@ void TestKitFile::saveThatCannotBeWrittenSaysSo()
     }
     // The save dialog asks before replacing the file; then comes the failure.
     QCOMPARE(answerer->boxes.size(), 2);
-    QCOMPARE(answerer->boxes.last(), (Box {"error", "File write error! The kit was not saved."}));
+    QCOMPARE(answerer->boxes.last(), (Box{ "error", "File write error! The kit was not saved." }));
     QFile file(path("keep.kit"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);

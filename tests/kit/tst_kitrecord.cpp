@@ -24,15 +24,34 @@ void TestKitRecord::layoutIsLittleEndianAtFixedOffsets()
     kit.fxType = 0x0A0B;
     kit.fxTime = 31;
     kit.fxLevel = 15;
-    kit.pads[0] = {0x1234, 1, 40, 9, 100, 0, 127};
-    kit.pads[25] = {0xFFFF, 8, 88, 0, 1, 127, 2};
+    kit.pads[0] = { 0x1234, 1, 40, 9, 100, 0, 127 };
+    kit.pads[25] = { 0xFFFF, 8, 88, 0, 1, 127, 2 };
     setKitName(kit, QStringLiteral("Rock Hall"));
 
     const QByteArray bytes = encodeKitRecord(kit);
     QCOMPARE(bytes.size(), 236);
-    QCOMPARE(bytes.left(12), QByteArray::fromHex("4b495402" "01020304" "0b0a" "1f" "0f"));
-    QCOMPARE(bytes.mid(12, 8), QByteArray::fromHex("3412" "01" "28" "09" "64" "00" "7f"));
-    QCOMPARE(bytes.mid(12 + 8 * 25, 8), QByteArray::fromHex("ffff" "08" "58" "00" "01" "7f" "02"));
+    QCOMPARE(bytes.left(12),
+            QByteArray::fromHex("4b495402"
+                                "01020304"
+                                "0b0a"
+                                "1f"
+                                "0f"));
+    QCOMPARE(bytes.mid(12, 8),
+            QByteArray::fromHex("3412"
+                                "01"
+                                "28"
+                                "09"
+                                "64"
+                                "00"
+                                "7f"));
+    QCOMPARE(bytes.mid(12 + 8 * 25, 8),
+            QByteArray::fromHex("ffff"
+                                "08"
+                                "58"
+                                "00"
+                                "01"
+                                "7f"
+                                "02"));
     QCOMPARE(bytes.mid(220), QByteArray("Rock Hall\0\0\0\0\0\0\0", 16));
 }
 
@@ -45,7 +64,7 @@ void TestKitRecord::decodeEncodeKeepsEveryByte()
         QCOMPARE(encodeKitRecord(decodeKitRecord(bytes)), bytes);
     }
     // Bytes past the record are not part of it.
-    const QByteArray longer = encodeKitRecord(KitRecord {}) + QByteArray("tail");
+    const QByteArray longer = encodeKitRecord(KitRecord{}) + QByteArray("tail");
     QCOMPARE(encodeKitRecord(decodeKitRecord(longer)), longer.left(236));
 }
 
@@ -78,10 +97,12 @@ void TestKitRecord::names_data()
             << "ABCDEFGHIJKLMNOP" << QByteArray("ABCDEFGHIJKLMNOP") << "ABCDEFGHIJKLMNOP";
     QTest::newRow("20 characters cut to 16")
             << "ABCDEFGHIJKLMNOPQRST" << QByteArray("ABCDEFGHIJKLMNOP") << "ABCDEFGHIJKLMNOP";
-    QTest::newRow("Latin-1 kept") << QString::fromUtf8("Café") << QByteArray("Caf\xe9").leftJustified(16, '\0')
+    QTest::newRow("Latin-1 kept") << QString::fromUtf8("Café")
+                                  << QByteArray("Caf\xe9").leftJustified(16, '\0')
                                   << QString::fromUtf8("Café");
     QTest::newRow("outside Latin-1 becomes ?")
-            << QString::fromUtf8("鼓 Kit") << QByteArray("? Kit").leftJustified(16, '\0') << "? Kit";
+            << QString::fromUtf8("鼓 Kit") << QByteArray("? Kit").leftJustified(16, '\0')
+            << "? Kit";
 }
 
 void TestKitRecord::names()

@@ -26,7 +26,7 @@ private:
         table.item(row, column)->setText(text);
     }
 
-    QTableWidget table {26, 6};
+    QTableWidget table{ 26, 6 };
 };
 
 void TestKitTable::init()
@@ -34,8 +34,8 @@ void TestKitTable::init()
     groupNames = defaultGroupNames();
     for (QStringList &names : voiceNames)
         names.clear();
-    voiceNames[0] = QStringList {"Oak Kick", "Punch Kick", "Oak Kick"};
-    voiceNames[1] = QStringList {"Maple Snare", "Brass Snare"};
+    voiceNames[0] = QStringList{ "Oak Kick", "Punch Kick", "Oak Kick" };
+    voiceNames[1] = QStringList{ "Maple Snare", "Brass Snare" };
     soundNamesLoaded = true;
     table.clearContents();
     for (int row = 0; row < 26; ++row)
@@ -49,9 +49,12 @@ void TestKitTable::showsShiftedNumbers_data()
     QTest::addColumn<int>("pan");
     QTest::addColumn<QString>("shownPitch");
     QTest::addColumn<QString>("shownPan");
-    QTest::newRow("lowest") << 40 << 0 << "-24" << "-64";
-    QTest::newRow("centre") << 64 << 64 << "0" << "0";
-    QTest::newRow("highest") << 88 << 127 << "24" << "63";
+    QTest::newRow("lowest") << 40 << 0 << "-24"
+                            << "-64";
+    QTest::newRow("centre") << 64 << 64 << "0"
+                            << "0";
+    QTest::newRow("highest") << 88 << 127 << "24"
+                             << "63";
 }
 
 void TestKitTable::showsShiftedNumbers()
@@ -59,7 +62,7 @@ void TestKitTable::showsShiftedNumbers()
     QFETCH(int, pitch);
     QFETCH(int, pan);
     KitRecord kit;
-    kit.pads[3] = {0, 1, quint8(pitch), 0, 100, quint8(pan), 7};
+    kit.pads[3] = { 0, 1, quint8(pitch), 0, 100, quint8(pan), 7 };
     showPadsInTable(kit, table);
     QTEST(cell(3, PitchColumn), "shownPitch");
     QTEST(cell(3, PanColumn), "shownPan");
@@ -76,12 +79,18 @@ void TestKitTable::showCorrectsGroupAndVoice_data()
     QTest::addColumn<int>("correctedVoice");
     QTest::addColumn<QString>("groupText");
     QTest::addColumn<QString>("voiceText");
-    QTest::newRow("in range") << true << 1 << 1 << 1 << 1 << "SNARE" << "Brass Snare";
-    QTest::newRow("group 9 is KICK") << true << 9 << 1 << 0 << 1 << "KICK" << "Punch Kick";
-    QTest::newRow("group 200 is KICK") << true << 200 << 0 << 0 << 0 << "KICK" << "Oak Kick";
-    QTest::newRow("voice past the list") << true << 1 << 2 << 1 << 0 << "SNARE" << "Maple Snare";
-    QTest::newRow("voice 65535") << true << 0 << 65535 << 0 << 0 << "KICK" << "Oak Kick";
-    QTest::newRow("names not loaded") << false << 1 << 1 << 1 << 0 << "SNARE" << "Maple Snare";
+    QTest::newRow("in range") << true << 1 << 1 << 1 << 1 << "SNARE"
+                              << "Brass Snare";
+    QTest::newRow("group 9 is KICK") << true << 9 << 1 << 0 << 1 << "KICK"
+                                     << "Punch Kick";
+    QTest::newRow("group 200 is KICK") << true << 200 << 0 << 0 << 0 << "KICK"
+                                       << "Oak Kick";
+    QTest::newRow("voice past the list") << true << 1 << 2 << 1 << 0 << "SNARE"
+                                         << "Maple Snare";
+    QTest::newRow("voice 65535") << true << 0 << 65535 << 0 << 0 << "KICK"
+                                 << "Oak Kick";
+    QTest::newRow("names not loaded") << false << 1 << 1 << 1 << 0 << "SNARE"
+                                      << "Maple Snare";
 }
 
 void TestKitTable::showCorrectsGroupAndVoice()
@@ -116,22 +125,19 @@ void TestKitTable::buildReadsCells_data()
 {
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QByteArray>("pad"); // the 8 stored bytes
-    QTest::newRow("empty cells") << QStringList {"", "", "", "", "", ""}
+    QTest::newRow("empty cells") << QStringList{ "", "", "", "", "", "" }
                                  << QByteArray::fromHex("0000ff4000004000");
-    QTest::newRow("ordinary") << QStringList {"SNARE", "Brass Snare", "-24", "100", "63", "127"}
+    QTest::newRow("ordinary") << QStringList{ "SNARE", "Brass Snare", "-24", "100", "63", "127" }
                               << QByteArray::fromHex("0100012800647f7f");
-    QTest::newRow("duplicate name takes the first")
-            << QStringList {"KICK", "Oak Kick", "0", "0", "0", "0"}
-            << QByteArray::fromHex("0000004000004000");
-    QTest::newRow("unknown voice") << QStringList {"KICK", "Nope", "0", "0", "0", "0"}
+    QTest::newRow("duplicate name takes the first") << QStringList{ "KICK", "Oak Kick", "0", "0",
+        "0", "0" } << QByteArray::fromHex("0000004000004000");
+    QTest::newRow("unknown voice") << QStringList{ "KICK", "Nope", "0", "0", "0", "0" }
                                    << QByteArray::fromHex("ffff004000004000");
-    QTest::newRow("unknown group with a voice")
-            << QStringList {"kick", "Oak Kick", "0", "0", "0", "0"}
-            << QByteArray::fromHex("ffffff4000004000");
-    QTest::newRow("not numbers count as 0")
-            << QStringList {"TOM", "", "x", "1.5", "", "abc"}
-            << QByteArray::fromHex("0000024000004000");
-    QTest::newRow("low 8 bits") << QStringList {"TOM", "", "-100", "300", "200", "-1"}
+    QTest::newRow("unknown group with a voice") << QStringList{ "kick", "Oak Kick", "0", "0", "0",
+        "0" } << QByteArray::fromHex("ffffff4000004000");
+    QTest::newRow("not numbers count as 0") << QStringList{ "TOM", "", "x", "1.5", "", "abc" }
+                                            << QByteArray::fromHex("0000024000004000");
+    QTest::newRow("low 8 bits") << QStringList{ "TOM", "", "-100", "300", "200", "-1" }
                                 << QByteArray::fromHex("000002dc002c08ff");
 }
 
@@ -151,8 +157,8 @@ void TestKitTable::showThenBuildReproducesTheRecord()
 {
     KitRecord kit;
     for (int row = 0; row < 26; ++row)
-        kit.pads[row] = {quint16(row % 2), quint8(row % 2), quint8(40 + row), 5,
-                quint8(row * 4), quint8(127 - row), quint8(row)};
+        kit.pads[row] = { quint16(row % 2), quint8(row % 2), quint8(40 + row), 5, quint8(row * 4),
+            quint8(127 - row), quint8(row) };
     KitRecord shown = kit;
     showPadsInTable(shown, table);
     KitRecord built;

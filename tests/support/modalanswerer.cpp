@@ -34,8 +34,9 @@ void ModalAnswerer::poll()
     modal->setProperty("answeredByTest", true);
 
     if (auto *messageBox = qobject_cast<QMessageBox *>(modal)) {
-        boxes.append({messageBox->windowTitle(), messageBox->text()});
-        QMessageBox::StandardButton wanted = buttons.isEmpty() ? QMessageBox::Ok : buttons.dequeue();
+        boxes.append({ messageBox->windowTitle(), messageBox->text() });
+        QMessageBox::StandardButton wanted =
+                buttons.isEmpty() ? QMessageBox::Ok : buttons.dequeue();
         QAbstractButton *button = messageBox->button(wanted);
         if (!button)
             button = messageBox->button(QMessageBox::Yes);
