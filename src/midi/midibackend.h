@@ -19,6 +19,14 @@ void registerMidiMetaTypes();
 /// "jack"), then every compiled one in RtMidi's order.
 std::vector<RtMidi::Api> midiApisToTry();
 
+/// True for a port that this program's own wrappers opened ("RtMidi Input" of the client
+/// "RtMidi Input Client", and the output alike). The back ends list them among the other ports,
+/// and the editor must never be connected to itself.
+bool isOwnPort(const QString &portName);
+
+/// The ports of `names` that belong to other programs, in the same order.
+QStringList foreignPorts(const QStringList &names);
+
 /// Asks the back end for its ports with errors captured instead of reported. False, with
 /// RtMidi's words in `problem`, when the back end cannot reach its MIDI system (a JACK back end
 /// without a running server). Leaves no error callback installed.

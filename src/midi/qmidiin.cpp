@@ -36,21 +36,41 @@ bool QMidiIn::systemReachable()
     return reachable;
 }
 
-QStringList QMidiIn::getPortNames()
+QStringList QMidiIn::systemPortNames() const
 {
     QStringList names;
-    if (!systemReachable())
-        return names;
     const unsigned int count = midiin->getPortCount();
     for (unsigned int i = 0; i < count; ++i)
         names << QString::fromStdString(midiin->getPortName(i));
     return names;
 }
 
+QStringList QMidiIn::getPortNames()
+{
+    listedPorts.clear();
+    if (systemReachable())
+        listedPorts = foreignPorts(systemPortNames());
+    return listedPorts;
+}
+
 void QMidiIn::openPort(unsigned int portNumber)
 {
-    if (midiin)
-        midiin->openPort(portNumber, "RtMidi Input");
+    if (!midiin)
+        return;
+    // The number is a position in the last listed names, which leave out this program's own
+    // ports; the system's numbering includes them and changes as ports come and go.
+    unsigned int systemNumber = portNumber;
+    if (portNumber < unsigned(listedPorts.size())) {
+        const int found = systemPortNames().indexOf(listedPorts[int(portNumber)]);
+        if (found < 0) {
+            emit midiErrorOccured(RtMidiError::INVALID_DEVICE,
+                    QStringLiteral("QMidiIn::openPort: the port '%1' is no longer available.")
+                            .arg(listedPorts[int(portNumber)]));
+            return;
+        }
+        systemNumber = unsigned(found);
+    }
+    midiin->openPort(systemNumber, "RtMidi Input");
 }
 
 void QMidiIn::closePort()

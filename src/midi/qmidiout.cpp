@@ -28,22 +28,42 @@ bool QMidiOut::systemReachable()
     return reachable;
 }
 
-QStringList QMidiOut::getPortNames()
+QStringList QMidiOut::systemPortNames() const
 {
     QStringList names;
-    if (!systemReachable())
-        return names;
     const unsigned int count = midiout->getPortCount();
     for (unsigned int i = 0; i < count; ++i)
         names << QString::fromStdString(midiout->getPortName(i));
     return names;
 }
 
+QStringList QMidiOut::getPortNames()
+{
+    listedPorts.clear();
+    if (systemReachable())
+        listedPorts = foreignPorts(systemPortNames());
+    return listedPorts;
+}
+
 void QMidiOut::openPort(unsigned int portNumber)
 {
     QMutexLocker locker(&sendLock);
-    if (midiout)
-        midiout->openPort(portNumber, "RtMidi Output");
+    if (!midiout)
+        return;
+    // The number is a position in the last listed names, which leave out this program's own
+    // ports; the system's numbering includes them and changes as ports come and go.
+    unsigned int systemNumber = portNumber;
+    if (portNumber < unsigned(listedPorts.size())) {
+        const int found = systemPortNames().indexOf(listedPorts[int(portNumber)]);
+        if (found < 0) {
+            emit midiErrorOccured(RtMidiError::INVALID_DEVICE,
+                    QStringLiteral("QMidiOut::openPort: the port '%1' is no longer available.")
+                            .arg(listedPorts[int(portNumber)]));
+            return;
+        }
+        systemNumber = unsigned(found);
+    }
+    midiout->openPort(systemNumber, "RtMidi Output");
 }
 
 void QMidiOut::closePort()

@@ -33,11 +33,13 @@ signals:
 
 private:
     bool systemReachable();
+    QStringList systemPortNames() const;
     static void errorCallback(RtMidiError::Type type, const std::string &text, void *userData);
     void send(const std::vector<unsigned char> &bytes);
 
     std::unique_ptr<RtMidiOut> midiout;
     QString failure;
+    QStringList listedPorts; // what getPortNames() last returned
     // RtMidi's output is not safe for concurrent senders (JACK's ring buffer gets corrupted).
     mutable QMutex sendLock;
 };

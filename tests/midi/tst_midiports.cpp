@@ -1,0 +1,412 @@
+#include "app/mainwindow.h"
+#include "app/programstate.h"
+#include "kit/kitrecord.h"
+#include "midi/qmidiin.h"
+#include "midi/qmidimessage.h"
+#include "midi/qmidiout.h"
+#include "support/jackserver.h"
+#include "support/midipeer.h"
+#include "support/modalanswerer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QtTest>
+
+using Box = ModalAnswerer::Box;
+
+// The MIDI ports of the editor over a real transport: a private JACK server, with the test
+// playing the module on virtual ports.
+class TestMidiPorts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startupOpensTheLastPortOfEachList();
+    void noPortsGiveTwoWarnings();
+    void deliversInArrivalOrderAndFreesEveryMessage();
+    void floodIsDeliveredWhole();
+    void sendsExactBytes();
+    void closedOutputSendsNothing();
+    void refreshReopensTheLastPorts();
+    void disconnect_data();
+    void disconnect();
+    void pickingAPortOpensIt();
+    void staleIndexWarns();
+    void errorsFromAnotherThreadReachTheLog();
+    void fallsBackWhenTheFirstBackEndCannotStart();
+    void backEndChoice_data();
+    void backEndChoice();
+    void ownPortsAreNotListed_data();
+    void ownPortsAreNotListed();
+
+private:
+    void openWindow();
+    QComboBox *box(const char *name) const { return window->findChild<QComboBox *>(name); }
+    QString log() const { return window->findChild<QTextEdit *>("textEdit")->toPlainText(); }
+    /// Bytes of every message the editor's input delivers from now on.
+    void recordInput();
+    bool peerSinkGets(int sink, const QByteArray &bytes);
+
+    JackServer server;
+    MidiPeer *peer = nullptr;
+    ModalAnswerer *answerer = nullptr;
+    MainWindow *window = nullptr;
+    QList<QByteArray> delivered;
+    QList<QList<int>> deliveredFields;
+};
+
+void TestMidiPorts::initTestCase()
+{
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+}
+
+void TestMidiPorts::init()
+{
+    groupNames.clear();
+    deviceModel = -1;
+    peer = new MidiPeer;
+    answerer = new ModalAnswerer(this);
+    delivered.clear();
+    deliveredFields.clear();
+}
+
+void TestMidiPorts::cleanup()
+{
+    // Every JACK client goes before the next test (and the server) starts.
+    delete window;
+    window = nullptr;
+    delete peer;
+    delete answerer;
+}
+
+void TestMidiPorts::openWindow()
+{
+    window = new MainWindow;
+}
+
+void TestMidiPorts::recordInput()
+{
+    // Connected after the main window, so it runs before the window's deleteLater takes effect.
+    connect(midiIn, &QMidiIn::midiMessageReceived, this, [this](QMidiMessage *message) {
+        const std::vector<unsigned char> data = message->getSysExData();
+        delivered.append(QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size())));
+        deliveredFields.append({ message->getStatus(), message->getChannel(), message->getNote(),
+                message->getVelocity(), message->getControl(), message->getValue() });
+    });
+}
+
+bool TestMidiPorts::peerSinkGets(int sink, const QByteArray &bytes)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        if (peer->received(sink).contains(bytes))
+            return true;
+        QTest::qWait(5);
+    }
+    return false;
+}
+
+void TestMidiPorts::startupOpensTheLastPortOfEachList()
+{
+    const int a = peer->addSource("A");
+    const int b = peer->addSource("B");
+    const int c = peer->addSink("C");
+    const int d = peer->addSink("D");
+    openWindow();
+    QVERIFY(answerer->boxes.isEmpty());
+    QCOMPARE(log(), QString()); // a MIDI system that starts is not mentioned
+    QCOMPARE(box("inComboBox")->count(), 2);
+    QCOMPARE(box("inComboBox")->currentIndex(), 1);
+    QVERIFY(box("inComboBox")->currentText().endsWith(":B"));
+    QCOMPARE(box("outComboBox")->count(), 2);
+    QCOMPARE(box("outComboBox")->currentIndex(), 1);
+    QVERIFY(box("outComboBox")->currentText().endsWith(":D"));
+    QVERIFY(midiIn->isPortOpen());
+    QVERIFY(midiOut->isPortOpen());
+
+    recordInput();
+    peer->send(a, QByteArray::fromHex("f0010101f7"));
+    peer->send(b, QByteArray::fromHex("f0020202f7"));
+    QTRY_COMPARE(delivered, QList<QByteArray>{ QByteArray::fromHex("f0020202f7") });
+
+    midiOut->sendNoteOn(10, 38, 127);
+    QVERIFY(peerSinkGets(d, QByteArray::fromHex("99267f")));
+    QVERIFY(peer->received(c).isEmpty());
+}
+
+void TestMidiPorts::noPortsGiveTwoWarnings()
+{
+    openWindow();
+    const QList<Box> expected{ { "WARN", "No midi input device available!" },
+        { "WARN", "No midi output device available!" } };
+    QCOMPARE(answerer->boxes, expected);
+    QCOMPARE(box("inComboBox")->count(), 0);
+    QCOMPARE(box("outComboBox")->count(), 0);
+    QVERIFY(!midiIn->isPortOpen());
+    QVERIFY(!midiOut->isPortOpen());
+    QCOMPARE(log(), QString());
+}
+
+void TestMidiPorts::deliversInArrivalOrderAndFreesEveryMessage()
+{
+    const int source = peer->addSource("module");
+    peer->addSink("module in");
+    openWindow();
+    recordInput();
+    for (const char *hex : { "932464", "e00040", "f8", "c507", "fe", "f04142434445f7", "b90764" })
+        peer->send(source, QByteArray::fromHex(hex));
+
+    // Clock and active sensing are dropped before they become messages.
+    const QList<QList<int>> expected{ { 0x90, 4, 36, 100, 0, 0 }, { 0xE0, 1, 0, 0, 0, 8192 },
+        { 0xC0, 6, 0, 0, 0, 7 }, { 0xF0, 0, 0, 0, 0, 0 }, { 0xB0, 10, 0, 0, 7, 100 } };
+    QTRY_COMPARE(deliveredFields, expected);
+    QCOMPARE(delivered[3], QByteArray::fromHex("f04142434445f7"));
+    QTRY_COMPARE(QMidiMessage::liveCount(), 0);
+}
+
+void TestMidiPorts::floodIsDeliveredWhole()
+{
+    const int source = peer->addSource("module");
+    peer->addSink("module in");
+    openWindow();
+    recordInput();
+    QList<QByteArray> sent;
+    for (int i = 0; i < 2000; ++i) {
+        const QByteArray message = QByteArray::fromHex("f07f7e7d") + QByteArray::number(i) + '\xf7';
+        sent.append(message);
+        peer->send(source, message);
+        if (i % 100 == 99)
+            QTest::qWait(5); // the peer's ring buffer holds a few thousand bytes
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), sent.size(), 20000);
+    QCOMPARE(delivered, sent);
+    QTRY_COMPARE(QMidiMessage::liveCount(), 0);
+}
+
+void TestMidiPorts::sendsExactBytes()
+{
+    peer->addSource("module");
+    const int sink = peer->addSink("module in");
+    openWindow();
+    QSignalSpy controlChanges(midiOut, &QMidiOut::message_send);
+
+    midiOut->sendNoteOn(10, 38, 127);
+    midiOut->sendControlChange(10, 99, 23);
+    QByteArray kitSave = QByteArray::fromHex("f07f515a4a7f02") + QByteArray(271, '\x15');
+    kitSave += '\xf7';
+    QCOMPARE(kitSave.size(), 279);
+    midiOut->sendMessage(
+            reinterpret_cast<const unsigned char *>(kitSave.constData()), kitSave.size());
+
+    const QList<QByteArray> expected{ QByteArray::fromHex("99267f"), QByteArray::fromHex("b96317"),
+        kitSave };
+    QTRY_COMPARE(peer->received(sink), expected);
+    QCOMPARE(controlChanges.size(), 1);
+    QCOMPARE(controlChanges[0][0].value<std::vector<unsigned char>>(),
+            (std::vector<unsigned char>{ 0xB9, 0x63, 0x17 }));
+}
+
+void TestMidiPorts::closedOutputSendsNothing()
+{
+    peer->addSource("module");
+    const int sink = peer->addSink("module in");
+    openWindow();
+    QSignalSpy controlChanges(midiOut, &QMidiOut::message_send);
+    midiOut->closePort();
+
+    const unsigned char identify[] = { 0xF0, 0x12, 0x34, 0x56, 0x78, 0x65, 0x43, 0x21, 0x01, 0xF7 };
+    midiOut->sendMessage(identify, int(sizeof identify));
+    midiOut->sendNoteOn(10, 38, 127);
+    midiOut->sendControlChange(10, 99, 23);
+    QCOMPARE(controlChanges.size(), 1); // the log of pad edits still sees it
+    QTest::qWait(200);
+    QVERIFY(peer->received(sink).isEmpty());
+    QCOMPARE(log(), QString());
+}
+
+void TestMidiPorts::refreshReopensTheLastPorts()
+{
+    peer->addSource("A");
+    peer->addSink("C");
+    openWindow();
+    deviceModel = 0;
+    box("kitComboBox")->addItems({ "1", "2" });
+    box("targetComboBox")->addItems({ "1", "2" });
+    window->findChild<QLineEdit *>("kitNameEdit")->setText("Rock");
+    window->findChild<QLineEdit *>("verLineEdit")->setText("7");
+
+    const int e = peer->addSource("E");
+    const int f = peer->addSink("F");
+    window->findChild<QPushButton *>("refdevPushButton")->click();
+    QCOMPARE(log(), QStringLiteral("Device refreshed!"));
+    QCOMPARE(box("inComboBox")->count(), 2);
+    QVERIFY(box("inComboBox")->currentText().endsWith(":E"));
+    QVERIFY(box("outComboBox")->currentText().endsWith(":F"));
+    QCOMPARE(deviceModel, -1);
+    QCOMPARE(box("kitComboBox")->count(), 0);
+    QCOMPARE(box("targetComboBox")->count(), 0);
+    QVERIFY(window->findChild<QLineEdit *>("kitNameEdit")->text().isEmpty());
+    QVERIFY(window->findChild<QLineEdit *>("verLineEdit")->text().isEmpty());
+
+    recordInput();
+    peer->send(e, QByteArray::fromHex("f00e0ef7"));
+    QTRY_COMPARE(delivered.size(), 1);
+    midiOut->sendNoteOn(10, 36, 1);
+    QVERIFY(peerSinkGets(f, QByteArray::fromHex("992401")));
+}
+
+void TestMidiPorts::disconnect_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("confirmed") << true;
+}
+
+void TestMidiPorts::disconnect()
+{
+    QFETCH(bool, confirmed);
+    peer->addSource("A");
+    peer->addSink("C");
+    openWindow();
+    deviceModel = 1;
+    answerer->queueButton(confirmed ? QMessageBox::Ok : QMessageBox::Cancel);
+    window->findChild<QAction *>("action_D")->trigger();
+
+    QCOMPARE(answerer->boxes, (QList<Box>{ { "info", "Are you sure disconnect from device?" } }));
+    QCOMPARE(midiIn->isPortOpen(), !confirmed);
+    QCOMPARE(midiOut->isPortOpen(), !confirmed);
+    QCOMPARE(deviceModel, confirmed ? -1 : 1);
+    QCOMPARE(box("inComboBox")->count(), 1);
+    QCOMPARE(box("inComboBox")->currentIndex(), confirmed ? -1 : 0);
+    QCOMPARE(box("outComboBox")->currentIndex(), confirmed ? -1 : 0);
+    QCOMPARE(log(), QString());
+}
+
+void TestMidiPorts::pickingAPortOpensIt()
+{
+    const int a = peer->addSource("A");
+    peer->addSource("B");
+    const int c = peer->addSink("C");
+    peer->addSink("D");
+    openWindow();
+    deviceModel = 0;
+    recordInput();
+    box("inComboBox")->setCurrentIndex(0);
+    box("outComboBox")->setCurrentIndex(0);
+    QVERIFY(answerer->boxes.isEmpty());
+    QCOMPARE(deviceModel, 0); // a module identified before stays identified
+
+    peer->send(a, QByteArray::fromHex("f00a0af7"));
+    QTRY_COMPARE(delivered.size(), 1);
+    midiOut->sendNoteOn(10, 40, 2);
+    QVERIFY(peerSinkGets(c, QByteArray::fromHex("992802")));
+}
+
+void TestMidiPorts::staleIndexWarns()
+{
+    const int a = peer->addSource("A");
+    const int b = peer->addSource("B");
+    openWindow();
+    answerer->clear(); // the output side has no port
+    box("inComboBox")->setCurrentIndex(0);
+    peer->removeSource(b); // unplugged after the list was read
+    box("inComboBox")->setCurrentIndex(1);
+    QCOMPARE(answerer->boxes, (QList<Box>{ { "error", "Error midi input device index!" } }));
+
+    // The port that was open stays open.
+    recordInput();
+    peer->send(a, QByteArray::fromHex("f00a0af7"));
+    QTRY_COMPARE(delivered.size(), 1);
+}
+
+void TestMidiPorts::errorsFromAnotherThreadReachTheLog()
+{
+    peer->addSink("C");
+    openWindow();
+    QScopedPointer<QThread> thread(QThread::create([] { midiOut->openPort(99); }));
+    thread->start();
+    QVERIFY(thread->wait(5000));
+    QTRY_VERIFY(!log().isEmpty());
+    QVERIFY2(log().contains("99") && !log().contains('\n'), qPrintable(log()));
+}
+
+void TestMidiPorts::fallsBackWhenTheFirstBackEndCannotStart()
+{
+    if (QFile::exists("/dev/snd/seq"))
+        QSKIP("this machine has an ALSA sequencer, so ALSA starts and there is nothing to fall "
+              "back from");
+    peer->addSource("module");
+    const QByteArray saved = qgetenv("PADCRAFT_MIDI_API");
+    qunsetenv("PADCRAFT_MIDI_API");
+    {
+        QMidiIn in;
+        QCOMPARE(in.startFailure(), QString());
+        QCOMPARE(in.getPortNames().size(), 1);
+    }
+    qputenv("PADCRAFT_MIDI_API", "alsa");
+    {
+        QMidiIn in;
+        QCOMPARE(in.getPortNames().size(), 1);
+    }
+    qputenv("PADCRAFT_MIDI_API", saved);
+}
+
+void TestMidiPorts::backEndChoice_data()
+{
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<int>("first");
+    QTest::newRow("jack") << QByteArray("jack") << int(RtMidi::UNIX_JACK);
+    QTest::newRow("JACK") << QByteArray("JACK") << int(RtMidi::UNIX_JACK);
+    QTest::newRow("alsa") << QByteArray("alsa") << int(RtMidi::LINUX_ALSA);
+    QTest::newRow("unknown keeps RtMidi's order") << QByteArray("coreaudio") << -1;
+    QTest::newRow("unset keeps RtMidi's order") << QByteArray() << -1;
+}
+
+void TestMidiPorts::backEndChoice()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(int, first);
+    std::vector<RtMidi::Api> compiled;
+    RtMidi::getCompiledApi(compiled);
+    const QByteArray saved = qgetenv("PADCRAFT_MIDI_API");
+    qputenv("PADCRAFT_MIDI_API", setting);
+    const std::vector<RtMidi::Api> apis = midiApisToTry();
+    qputenv("PADCRAFT_MIDI_API", saved);
+
+    QCOMPARE(apis.size(), compiled.size());
+    QCOMPARE(int(apis.front()), first < 0 ? int(compiled.front()) : first);
+}
+
+void TestMidiPorts::ownPortsAreNotListed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("JACK input") << "RtMidi Input Client:RtMidi Input" << true;
+    QTest::newRow("JACK output") << "RtMidi Output Client:RtMidi Output" << true;
+    QTest::newRow("JACK second client") << "RtMidi Output Client-01:RtMidi Output" << true;
+    QTest::newRow("ALSA output") << "RtMidi Output Client:RtMidi Output 129:0" << true;
+    QTest::newRow("module") << "NV-2400:MIDI 1" << false;
+    QTest::newRow("other port of a default client")
+            << "RtMidi Output Client:Drum Module Out" << false;
+    QTest::newRow("lookalike") << "xRtMidi Input Client:RtMidi Input" << false;
+}
+
+void TestMidiPorts::ownPortsAreNotListed()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, own);
+    QCOMPARE(isOwnPort(name), own);
+}
+
+QTEST_MAIN(TestMidiPorts)
+#include "tst_midiports.moc"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+/// A private JACK server with the dummy driver, for tests that need a real MIDI transport.
+/// It takes the first free name of a small fixed set (the machine allows only a few JACK
+/// servers at once) and points this process at it through JACK_DEFAULT_SERVER.
+class JackServer
+{
+public:
+    JackServer() = default;
+    ~JackServer() { stop(); }
+    JackServer(const JackServer &) = delete;
+    JackServer &operator=(const JackServer &) = delete;
+
+    /// Starts the server and waits until it accepts clients. False, with the reason in
+    /// `error`, when no server could be started.
+    bool start(QString *error);
+    /// Stops the server by its pid, then removes what a badly ended server leaves in /dev/shm.
+    /// Every client of the server should be gone by then.
+    void stop();
+
+    QString name() const { return serverName; }
+
+private:
+    QProcess process;
+    QString serverName;
+};

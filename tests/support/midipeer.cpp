@@ -1,0 +1,61 @@
+#include "support/midipeer.h"
+
+#include <QMutexLocker>
+
+MidiPeer::~MidiPeer()
+{
+    for (auto &sink : sinks)
+        sink->port->cancelCallback();
+}
+
+int MidiPeer::addSource(const std::string &name)
+{
+    auto port = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "peer-" + name);
+    port->openVirtualPort(name);
+    sources.push_back(std::move(port));
+    return int(sources.size()) - 1;
+}
+
+int MidiPeer::addSink(const std::string &name)
+{
+    auto sink = std::make_unique<Sink>();
+    sink->lock = &lock;
+    sink->port = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "peer-" + name);
+    sink->port->ignoreTypes(false, false, false);
+    sink->port->setCallback(&MidiPeer::onMessage, sink.get());
+    sink->port->openVirtualPort(name);
+    sinks.push_back(std::move(sink));
+    return int(sinks.size()) - 1;
+}
+
+void MidiPeer::removeSource(int source)
+{
+    sources[std::size_t(source)].reset();
+}
+
+void MidiPeer::send(int source, const QByteArray &bytes)
+{
+    std::vector<unsigned char> message(bytes.begin(), bytes.end());
+    sources[std::size_t(source)]->sendMessage(&message);
+}
+
+void MidiPeer::onMessage(double, std::vector<unsigned char> *bytes, void *userData)
+{
+    auto *sink = static_cast<Sink *>(userData);
+    QMutexLocker locker(sink->lock);
+    sink->messages.append(
+            QByteArray(reinterpret_cast<const char *>(bytes->data()), int(bytes->size())));
+}
+
+QList<QByteArray> MidiPeer::received(int sink) const
+{
+    QMutexLocker locker(&lock);
+    return sinks[std::size_t(sink)]->messages;
+}
+
+void MidiPeer::clear()
+{
+    QMutexLocker locker(&lock);
+    for (auto &sink : sinks)
+        sink->messages.clear();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <rtmidi/RtMidi.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <memory>
+#include <vector>
+
+/// The other end of the editor's ports: virtual JACK ports that send given bytes and record
+/// every message they receive.
+class MidiPeer
+{
+public:
+    MidiPeer() = default;
+    ~MidiPeer();
+    MidiPeer(const MidiPeer &) = delete;
+    MidiPeer &operator=(const MidiPeer &) = delete;
+
+    /// A port the editor can listen to (one of its inputs). Returns its index for send().
+    int addSource(const std::string &name);
+    /// A port the editor can send to (one of its outputs). Returns its index for received().
+    int addSink(const std::string &name);
+    void removeSource(int source);
+
+    void send(int source, const QByteArray &bytes);
+    /// Everything that reached `sink` so far, in order.
+    QList<QByteArray> received(int sink) const;
+    void clear();
+
+private:
+    struct Sink
+    {
+        std::unique_ptr<RtMidiIn> port;
+        QList<QByteArray> messages;
+        QMutex *lock = nullptr;
+    };
+    static void onMessage(double, std::vector<unsigned char> *bytes, void *userData);
+
+    std::vector<std::unique_ptr<RtMidiOut>> sources;
+    std::vector<std::unique_ptr<Sink>> sinks;
+    mutable QMutex lock;
+};
