@@ -27,7 +27,8 @@ public:
     /// Rebuilds the current kit from the table and the kit widgets.
     void buildKitRecord();
     /// Reads the voice names of a model from its sound-name file in the working directory.
-    void loadSoundNames(const QString &fileName);
+    /// False when the file cannot be opened: the program is then ending.
+    bool loadSoundNames(const QString &fileName);
 
 private slots:
     void on_kitComboBox_currentIndexChanged(int index);
@@ -62,6 +63,11 @@ private:
     void selectKitQuietly(int index);
     /// Ends a running transfer and waits for the worker thread.
     void stopTransfer();
+    /// Sends one SysEx message to the module.
+    void sendToModule(const QByteArray &message);
+    void handleIdentifyReply(const QByteArray &message);
+    void handleResult(const QByteArray &message, bool isSave);
+    void handleTransferHeader(const QByteArray &message);
 
     Ui_MainWindow *ui;
     QLabel *modelLabel;

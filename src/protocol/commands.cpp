@@ -1,7 +1,17 @@
 // Commands sent to the module on user actions.
 #include "app/mainwindow.h"
 
+#include "app/messagebox.h"
+#include "app/programstate.h"
+#include "app/ui_mainwindow.h"
+#include "kit/kitrecord.h"
+#include "midi/qmidiin.h"
+#include "midi/qmidiout.h"
 #include "protocol/qworkthread.h"
+#include "protocol/sysex.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
 
 void MainWindow::stopTransfer()
 {
@@ -11,10 +21,83 @@ void MainWindow::stopTransfer()
     workThread->wait();
 }
 
-// Talking to the module is not built yet: these commands have nothing to send.
-void MainWindow::on_kitComboBox_currentIndexChanged(int) { }
-void MainWindow::on_action_data_triggered() { }
-void MainWindow::on_action_A_triggered() { }
-void MainWindow::on_savePushButton_clicked() { }
-void MainWindow::on_connectButton_clicked() { }
-void MainWindow::on_actionReset_triggered() { }
+void MainWindow::sendToModule(const QByteArray &message)
+{
+    midiOut->sendMessage(reinterpret_cast<const unsigned char *>(message.constData()),
+            message.size());
+}
+
+void MainWindow::on_kitComboBox_currentIndexChanged(int index)
+{
+    if (index < 0 || index >= kitCount)
+        return;
+    if (workThread->isRunning()) {
+        box::warning(this, QStringLiteral("warn"), tr("Transferring..."));
+        return;
+    }
+    ui->targetComboBox->setCurrentIndex(index);
+    sendToModule(sysex::kitReadRequest(quint8(index)));
+    transferMode = 0;
+}
+
+void MainWindow::on_action_data_triggered()
+{
+    if (workThread->isRunning()) {
+        box::warning(this, QStringLiteral("warn"), tr("Transferring..."));
+        return;
+    }
+    if (deviceModel == -1) {
+        box::critical(this, tr("ERROR"), tr("Device not connected!"));
+        return;
+    }
+    const int index = ui->kitComboBox->currentIndex();
+    if (index < 0) {
+        // Index -1 would go out as FF, which is no SysEx data byte.
+        box::warning(this, QStringLiteral("warn"), tr("No kit selected!"));
+        return;
+    }
+    sendToModule(sysex::kitReadRequest(quint8(index)));
+    transferMode = 0;
+}
+
+void MainWindow::on_action_A_triggered()
+{
+    // A second read would be dropped by the module's answer handling and leave the user
+    // waiting for a file that never comes.
+    if (workThread->isRunning()) {
+        box::warning(this, QStringLiteral("warn"), tr("Transferring..."));
+        return;
+    }
+    const QString fileName = QFileDialog::getSaveFileName(this,
+            tr("Select a file to save..."), lastDir, QStringLiteral("kit file(*.kit)"));
+    if (fileName.isEmpty())
+        return;
+    lastDir = QFileInfo(fileName).absolutePath();
+    allKitsFileName = fileName;
+    sendToModule(sysex::allKitsReadRequest());
+    transferMode = 1;
+}
+
+void MainWindow::on_savePushButton_clicked()
+{
+    if (!box::confirm(this, tr("question"), tr("Kit data will be saved to device.\n\nContinue?")))
+        return;
+    if (deviceModel == -1) {
+        box::critical(this, tr("ERROR"), tr("Device not connected!"));
+        return;
+    }
+    buildKitRecord();
+    sendToModule(sysex::kitSave(encodeKitRecord(currentKit)));
+}
+
+void MainWindow::on_connectButton_clicked()
+{
+    if (midiIn->isPortOpen() && midiOut->isPortOpen())
+        sendToModule(sysex::identifyRequest());
+}
+
+void MainWindow::on_actionReset_triggered()
+{
+    if (midiOut->isPortOpen() && midiIn->isPortOpen())
+        sendToModule(sysex::resetRequest());
+}

@@ -1,10 +1,118 @@
 // Messages from the module outside bulk transfers.
 #include "app/mainwindow.h"
 
+#include "app/messagebox.h"
+#include "app/programstate.h"
+#include "app/ui_mainwindow.h"
 #include "midi/qmidimessage.h"
+#include "protocol/qworkthread.h"
+#include "protocol/sysex.h"
+
+#include <QLabel>
+
+namespace {
+
+// The kit index travels as one 7-bit data byte, so no module can offer more kits than this;
+// a larger count from a confused module must not freeze the editor filling the lists.
+constexpr int listableKits = 128;
+
+const char *const modelNames[] = {"NV-2400", "KQ-117M"};
+const char *const soundNameFiles[] = {"NV2400_SoundName.bin", "KQ117M_SoundName.bin"};
+
+} // namespace
 
 void MainWindow::midiin_received_slot(QMidiMessage *message)
 {
     // The last receiver of every message frees it, whichever way it returns.
     message->deleteLater();
+    if (workThread->isRunning())
+        return;
+    if (message->getStatus() != 0xF0)
+        return;
+    const std::vector<unsigned char> data = message->getSysExData();
+    const QByteArray bytes(reinterpret_cast<const char *>(data.data()), int(data.size()));
+
+    switch (sysex::classify(bytes)) {
+    case sysex::Reply::TransferHeader:
+        handleTransferHeader(bytes);
+        break;
+    case sysex::Reply::ApplyResult:
+        handleResult(bytes, false);
+        break;
+    case sysex::Reply::SaveResult:
+        handleResult(bytes, true);
+        break;
+    case sysex::Reply::ResetReply:
+        box::information(this, QStringLiteral("INFORMATION"), QStringLiteral("Device reset ok."));
+        break;
+    case sysex::Reply::IdentifyReply:
+        handleIdentifyReply(bytes);
+        break;
+    case sysex::Reply::None:
+        break;
+    }
+}
+
+void MainWindow::handleTransferHeader(const QByteArray &message)
+{
+    const sysex::TransferHeader header = sysex::parseTransferHeader(message);
+    dumpTag = header.dumpTag;
+    workThread->setTransfer(header.startAddress, header.byteCount);
+    workThread->start();
+}
+
+void MainWindow::handleResult(const QByteArray &message, bool isSave)
+{
+    const bool ok = sysex::resultByte(message) == 0x00;
+    if (isSave) {
+        appendLog(ok ? QStringLiteral("Save ok.") : QStringLiteral("Save fail."));
+        if (ok)
+            box::information(this, tr("info"), tr("Save ok!"));
+        else
+            box::critical(this, tr("error"), tr("Save fail!"));
+    } else {
+        appendLog(ok ? QStringLiteral("Apply Ok.") : QStringLiteral("Apply Fail."));
+        if (ok)
+            box::information(this, QStringLiteral("info"), tr("Apply ok!"));
+        else
+            box::critical(this, QStringLiteral("error"), tr("Apply fail!"));
+    }
+}
+
+void MainWindow::handleIdentifyReply(const QByteArray &message)
+{
+    const sysex::IdentifyReply reply = sysex::parseIdentifyReply(message);
+    deviceModel = reply.model;
+    if (reply.model != 0 && reply.model != 1) {
+        modelLabel->setText(QStringLiteral("UNKNOWN"));
+        return;
+    }
+    if (!loadSoundNames(QString::fromLatin1(soundNameFiles[reply.model])))
+        return;
+    modelLabel->setText(QString::fromLatin1(modelNames[reply.model]));
+
+    ui->kitComboBox->clear();
+    ui->targetComboBox->clear();
+    ui->kitNameEdit->clear();
+    ui->verLineEdit->clear();
+
+    // A short reply leaves the rest of the block as the last reply filled it.
+    std::copy(reply.info.begin(), reply.info.end(), deviceInfoBlock.begin());
+    deviceInfoBlock[sysex::deviceInfoSize - 1] = 0;
+    const sysex::DeviceInfo info = sysex::parseDeviceInfo(deviceInfoBlock);
+    ui->verLineEdit->setText(QString::number(info.kitVersion));
+    appendLog(QStringLiteral("Kit version: ") + QString::number(info.kitVersion));
+    appendLog(QStringLiteral("Total preset kit numbers: ")
+            + QString::number(info.presetKitCount));
+    kitCount = info.presetKitCount;
+    appendLog(QStringLiteral("Generate time: ") + QString::fromUtf8(info.generateTime));
+
+    // The first item makes kit 1 current, which asks the module for it.
+    const int listed = std::min(kitCount, listableKits);
+    for (int kit = 1; kit <= listed; ++kit) {
+        ui->kitComboBox->addItem(QString::number(kit));
+        ui->targetComboBox->addItem(QString::number(kit));
+    }
+    ui->kitComboBox->setCurrentIndex(0);
+    ui->targetComboBox->setCurrentIndex(0);
 }
