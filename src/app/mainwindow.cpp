@@ -11,6 +11,7 @@
 #include "protocol/qworkthread.h"
 
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QScrollBar>
 
 QString padcraftTitle()
@@ -69,6 +70,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     }
 
     workThread = new QWorkThread(midiIn, midiOut, this);
+    progressBar = new QProgressBar(this);
+    progressBar->setMaximumWidth(240);
+    progressBar->hide();
+    ui->statusBar->addWidget(progressBar);
+    connect(workThread, &QWorkThread::setProgressBarRange, progressBar, &QProgressBar::setRange);
+    connect(workThread, &QWorkThread::setProgressBarValue, progressBar, &QProgressBar::setValue);
 
     connect(workThread, &QThread::finished, this, &MainWindow::on_TransferThreadFinished);
     connect(midiIn, SIGNAL(midiMessageReceived(QMidiMessage *)), workThread,

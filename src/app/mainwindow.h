@@ -6,6 +6,7 @@
 #include <vector>
 
 class QLabel;
+class QProgressBar;
 class QMidiMessage;
 class QWorkThread;
 class Ui_MainWindow;
@@ -71,6 +72,7 @@ private:
 
     Ui_MainWindow *ui;
     QLabel *modelLabel;
+    QProgressBar *progressBar;
     QString lastDir;
     QWorkThread *workThread;
     QString allKitsFileName;

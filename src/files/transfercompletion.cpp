@@ -1,9 +1,70 @@
-// What a finished transfer leaves behind.
+// What a finished transfer leaves behind: the current kit, or the all-kits file.
 #include "app/mainwindow.h"
 
+#include "app/messagebox.h"
+#include "app/programstate.h"
+#include "app/ui_mainwindow.h"
+#include "files/allkitsfile.h"
+#include "files/safewrite.h"
+#include "kit/kitrecord.h"
 #include "protocol/qworkthread.h"
+
+#include <QProgressBar>
 
 void MainWindow::on_TransferThreadFinished()
 {
     workThread->wait();
+    progressBar->hide();
+
+    switch (workThread->outcome()) {
+    case QWorkThread::Outcome::Completed:
+        break;
+    case QWorkThread::Outcome::Stopped:
+        appendLog(QStringLiteral("Transfer stopped."));
+        return;
+    case QWorkThread::Outcome::TimedOut:
+        box::critical(this, QStringLiteral("error"), tr("Transfer timed out!"));
+        return;
+    case QWorkThread::Outcome::Garbled:
+        box::critical(this, QStringLiteral("error"), tr("Transfer failed: damaged data!"));
+        return;
+    }
+
+    if (transferMode == 0) {
+        if (transferBuffer.size() != KitRecord::Size) {
+            box::critical(this, QStringLiteral("error"), tr("Error byte number!"));
+            return;
+        }
+        currentKit = decodeKitRecord(transferBuffer);
+        showKitRecord();
+        transferBuffer.clear();
+        appendLog(QStringLiteral("Kit ") + QString::number(ui->kitComboBox->currentIndex() + 1)
+                + QStringLiteral(" Load OK"));
+    } else if (transferMode == 1) {
+        // A backup with missing bytes must not pass for a whole one.
+        if (transferBuffer.size() != workThread->requestedBytes()) {
+            box::critical(this, QStringLiteral("error"), tr("Error byte number!"));
+            return;
+        }
+        AllKitsFileInfo info;
+        info.versionText = ui->verLineEdit->text();
+        info.kitCount = kitCount;
+        info.dumpTag = dumpTag;
+        info.savedAt = QDateTime::currentDateTime();
+        info.salt = allKitsSalt();
+        switch (writeWholeFile(allKitsFileName, allKitsFile(transferBuffer, info))) {
+        case FileWrite::OpenFailed:
+            box::critical(
+                    this, QStringLiteral("error"), tr("Fail to open file %1").arg(allKitsFileName));
+            return;
+        case FileWrite::WriteFailed:
+            box::critical(this, QStringLiteral("error"),
+                    tr("Fail to write file %1! The kits were not saved.").arg(allKitsFileName));
+            return;
+        case FileWrite::Written:
+            break;
+        }
+        transferBuffer.clear();
+        box::information(this, QStringLiteral("info"), tr("Save all kits ok!"));
+    }
 }

@@ -90,7 +90,8 @@ std::optional<VoiceLists> parseSoundNameText(const QString &text, QString *error
             continue;
         }
         if (group < 0) {
-            *error = QStringLiteral("line %1: a name before the first [GROUP] line").arg(lineNumber);
+            *error =
+                    QStringLiteral("line %1: a name before the first [GROUP] line").arg(lineNumber);
             return std::nullopt;
         }
         if (QString::fromLatin1(trimmed.toLatin1()) != trimmed) {

@@ -11,8 +11,8 @@ bool MainWindow::loadSoundNames(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        box::critical(this, QStringLiteral("error"),
-                tr("Sound name file %1 open fail!").arg(fileName));
+        box::critical(
+                this, QStringLiteral("error"), tr("Sound name file %1 open fail!").arg(fileName));
         // Without its voice names the editor cannot show a kit of this module at all.
         QCoreApplication::exit(-1);
         return false;

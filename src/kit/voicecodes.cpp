@@ -17,18 +17,18 @@ std::vector<quint16> banked(int count, int bank, int extensionBank = -1)
 } // namespace
 
 const std::array<std::vector<quint16>, groupCount> voiceCodes = {
-        banked(86, 0),
-        banked(147, 1, 11),
-        banked(209, 2, 12),
-        banked(77, 3),
-        banked(90, 4),
-        banked(130, 5, 15),
-        banked(81, 6),
-        std::vector<quint16>(4, 24), // every loop is voice 1 of bank 8
-        std::vector<quint16>(1, 24),
+    banked(86, 0),
+    banked(147, 1, 11),
+    banked(209, 2, 12),
+    banked(77, 3),
+    banked(90, 4),
+    banked(130, 5, 15),
+    banked(81, 6),
+    std::vector<quint16>(4, 24), // every loop is voice 1 of bank 8
+    std::vector<quint16>(1, 24),
 };
 
-const std::array<quint8, 6> padParamForColumn = {0, 1, 2, 4, 6, 7};
+const std::array<quint8, 6> padParamForColumn = { 0, 1, 2, 4, 6, 7 };
 
 std::optional<quint16> voiceCode(int group, int index)
 {

@@ -17,14 +17,14 @@ void MainWindow::stopTransfer()
 {
     if (!workThread->isRunning())
         return;
-    workThread->requestInterruption();
+    workThread->stop();
     workThread->wait();
 }
 
 void MainWindow::sendToModule(const QByteArray &message)
 {
-    midiOut->sendMessage(reinterpret_cast<const unsigned char *>(message.constData()),
-            message.size());
+    midiOut->sendMessage(
+            reinterpret_cast<const unsigned char *>(message.constData()), message.size());
 }
 
 void MainWindow::on_kitComboBox_currentIndexChanged(int index)
@@ -68,8 +68,8 @@ void MainWindow::on_action_A_triggered()
         box::warning(this, QStringLiteral("warn"), tr("Transferring..."));
         return;
     }
-    const QString fileName = QFileDialog::getSaveFileName(this,
-            tr("Select a file to save..."), lastDir, QStringLiteral("kit file(*.kit)"));
+    const QString fileName = QFileDialog::getSaveFileName(
+            this, tr("Select a file to save..."), lastDir, QStringLiteral("kit file(*.kit)"));
     if (fileName.isEmpty())
         return;
     lastDir = QFileInfo(fileName).absolutePath();

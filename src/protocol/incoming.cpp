@@ -9,6 +9,7 @@
 #include "protocol/sysex.h"
 
 #include <QLabel>
+#include <QProgressBar>
 
 namespace {
 
@@ -16,8 +17,8 @@ namespace {
 // a larger count from a confused module must not freeze the editor filling the lists.
 constexpr int listableKits = 128;
 
-const char *const modelNames[] = {"NV-2400", "KQ-117M"};
-const char *const soundNameFiles[] = {"NV2400_SoundName.bin", "KQ117M_SoundName.bin"};
+const char *const modelNames[] = { "NV-2400", "KQ-117M" };
+const char *const soundNameFiles[] = { "NV2400_SoundName.bin", "KQ117M_SoundName.bin" };
 
 } // namespace
 
@@ -58,6 +59,9 @@ void MainWindow::handleTransferHeader(const QByteArray &message)
     const sysex::TransferHeader header = sysex::parseTransferHeader(message);
     dumpTag = header.dumpTag;
     workThread->setTransfer(header.startAddress, header.byteCount);
+    progressBar->setRange(0, header.byteCount);
+    progressBar->setValue(0);
+    progressBar->show();
     workThread->start();
 }
 
@@ -102,8 +106,7 @@ void MainWindow::handleIdentifyReply(const QByteArray &message)
     const sysex::DeviceInfo info = sysex::parseDeviceInfo(deviceInfoBlock);
     ui->verLineEdit->setText(QString::number(info.kitVersion));
     appendLog(QStringLiteral("Kit version: ") + QString::number(info.kitVersion));
-    appendLog(QStringLiteral("Total preset kit numbers: ")
-            + QString::number(info.presetKitCount));
+    appendLog(QStringLiteral("Total preset kit numbers: ") + QString::number(info.presetKitCount));
     kitCount = info.presetKitCount;
     appendLog(QStringLiteral("Generate time: ") + QString::fromUtf8(info.generateTime));
 

@@ -89,7 +89,7 @@ quint8 checkByte(const QByteArray &data)
 QByteArray encode32(quint32 value)
 {
     QByteArray groups;
-    for (int shift : {28, 21, 14, 7, 0})
+    for (int shift : { 28, 21, 14, 7, 0 })
         groups.append(char((value >> shift) & 0x7F));
     return groups;
 }
@@ -104,7 +104,7 @@ quint32 decode32(const QByteArray &message, int offset)
 QByteArray encode16(quint16 value)
 {
     QByteArray groups;
-    for (int shift : {14, 7, 0})
+    for (int shift : { 14, 7, 0 })
         groups.append(char((value >> shift) & 0x7F));
     return groups;
 }
@@ -224,10 +224,10 @@ DeviceInfo parseDeviceInfo(const DeviceInfoBlock &block)
 
 QByteArray identifyReply(int model, const DeviceInfoBlock &block)
 {
-    const QByteArray packed = pack(
-            QByteArray(reinterpret_cast<const char *>(block.data()), int(block.size())));
-    return framed(deviceAnswerHeader,
-            QByteArray(1, '\x01') + char(packed.size()) + char(model) + packed);
+    const QByteArray packed =
+            pack(QByteArray(reinterpret_cast<const char *>(block.data()), int(block.size())));
+    return framed(
+            deviceAnswerHeader, QByteArray(1, '\x01') + char(packed.size()) + char(model) + packed);
 }
 
 QByteArray resetReply()
@@ -333,7 +333,7 @@ quint8 requestValue(const QByteArray &message)
 
 std::pair<quint32, int> parseChunkReadRequest(const QByteArray &message)
 {
-    return {decode32(message, 4), byteAt(message, 10)};
+    return { decode32(message, 4), byteAt(message, 10) };
 }
 
 std::optional<QByteArray> kitSaveRecord(const QByteArray &message)

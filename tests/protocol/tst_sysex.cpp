@@ -41,7 +41,9 @@ void TestSysex::packing_data()
     QTest::newRow("three bytes") << QByteArray::fromHex("80ff01") << QByteArray::fromHex("60007f01")
                                  << 0x7E;
     QTest::newRow("two groups") << QByteArray::fromHex("8080808080808081")
-                                << QByteArray::fromHex("7f00000000000000" "4001") << 0x01;
+                                << QByteArray::fromHex("7f00000000000000"
+                                                       "4001")
+                                << 0x01;
     QTest::newRow("seven plain bytes") << QByteArray::fromHex("01020304050607")
                                        << QByteArray::fromHex("0001020304050607") << 0x00;
 }
@@ -94,11 +96,14 @@ void TestSysex::outgoingMessages_data()
                                 << QByteArray::fromHex("f0112233445566774f00f7");
     QTest::newRow("kit read 16") << kitReadRequest(15)
                                  << QByteArray::fromHex("f0112233445566774f0ff7");
-    QTest::newRow("all kits") << allKitsReadRequest() << QByteArray::fromHex("f0112233445566774bf7");
+    QTest::newRow("all kits") << allKitsReadRequest()
+                              << QByteArray::fromHex("f0112233445566774bf7");
     QTest::newRow("first chunk") << chunkReadRequest(0x1234, 32)
-                                 << QByteArray::fromHex("f07f4546000000243400" "20f7");
+                                 << QByteArray::fromHex("f07f4546000000243400"
+                                                        "20f7");
     QTest::newRow("last chunk") << chunkReadRequest(0x1314, 12)
-                                << QByteArray::fromHex("f07f4546000000261400" "0cf7");
+                                << QByteArray::fromHex("f07f4546000000261400"
+                                                       "0cf7");
     QTest::newRow("end of transfer") << endOfTransfer() << QByteArray::fromHex("f07f454e44f7");
     QTest::newRow("effect type") << effectType(23) << QByteArray::fromHex("f07f515a4a7f0317f7");
     QTest::newRow("effect time") << effectTime(31) << QByteArray::fromHex("f07f515a4a7f041ff7");
@@ -135,7 +140,8 @@ void TestSysex::classifiesReplies_data()
 {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<Reply>("reply");
-    const QByteArray header23 = QByteArray::fromHex("f077665544332211") + QByteArray(14, '\0') + '\xf7';
+    const QByteArray header23 =
+            QByteArray::fromHex("f077665544332211") + QByteArray(14, '\0') + '\xf7';
     QTest::newRow("transfer header") << header23 << Reply::TransferHeader;
     QTest::newRow("transfer header of 22") << header23.left(21) + '\xf7' << Reply::None;
     QTest::newRow("transfer header of 24") << header23.left(22) + "\x00\xf7" << Reply::None;
@@ -148,10 +154,9 @@ void TestSysex::classifiesReplies_data()
     QTest::newRow("save too short") << QByteArray::fromHex("f07f515a4a7f02") << Reply::None;
     QTest::newRow("effect echo") << QByteArray::fromHex("f07f515a4a7f0300f7") << Reply::None;
     QTest::newRow("reset") << QByteArray::fromHex("f012345665432100f7") << Reply::ResetReply;
-    QTest::newRow("identify")
-            << QByteArray::fromHex("f0123456654321010000f7") << Reply::IdentifyReply;
-    QTest::newRow("identify too short") << QByteArray::fromHex("f01234566543210125")
-                                        << Reply::None;
+    QTest::newRow("identify") << QByteArray::fromHex("f0123456654321010000f7")
+                              << Reply::IdentifyReply;
+    QTest::newRow("identify too short") << QByteArray::fromHex("f01234566543210125") << Reply::None;
     QTest::newRow("identify with the request's 78")
             << QByteArray::fromHex("f012345678654321012500f7") << Reply::None;
     QTest::newRow("chunk reply") << QByteArray::fromHex("f07f7e7d0000f7") << Reply::None;
@@ -171,7 +176,7 @@ void TestSysex::identifyReplyReadsOnlyWhatItHolds_data()
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("infoBytes");
-    DeviceInfoBlock block {};
+    DeviceInfoBlock block{};
     for (std::size_t i = 0; i < block.size(); ++i)
         block[i] = quint8(0x80 + i);
     const QByteArray full = identifyReply(1, block);
@@ -198,7 +203,7 @@ void TestSysex::identifyReplyReadsOnlyWhatItHolds()
 
 void TestSysex::deviceInfoFields()
 {
-    DeviceInfoBlock block {};
+    DeviceInfoBlock block{};
     block[4] = 0x02;
     block[5] = 0x01; // version 258
     block[8] = 16; // kits
@@ -214,7 +219,7 @@ void TestSysex::deviceInfoFields()
 
 void TestSysex::transferHeaderFields()
 {
-    const TransferHeader header {0x1234, 0xCAFE0042, 236};
+    const TransferHeader header{ 0x1234, 0xCAFE0042, 236 };
     const QByteArray message = transferHeader(header);
     QCOMPARE(message.size(), 23);
     QCOMPARE(message.mid(19, 3), QByteArray::fromHex("00016c"));
@@ -247,10 +252,10 @@ void TestSysex::chunkReplies_data()
                              << QByteArray();
     QTest::newRow("4 bytes") << QByteArray::fromHex("f07f7e7d") << ChunkVerdict::Ignore
                              << QByteArray();
-    QTest::newRow("longer than 256") << chunkReply(QByteArray(230, '\x01'))
-                                     << ChunkVerdict::Ignore << QByteArray();
-    QTest::newRow("other header") << QByteArray::fromHex("f07f7e7c0000f7")
-                                  << ChunkVerdict::Ignore << QByteArray();
+    QTest::newRow("longer than 256")
+            << chunkReply(QByteArray(230, '\x01')) << ChunkVerdict::Ignore << QByteArray();
+    QTest::newRow("other header") << QByteArray::fromHex("f07f7e7c0000f7") << ChunkVerdict::Ignore
+                                  << QByteArray();
 }
 
 void TestSysex::chunkReplies()

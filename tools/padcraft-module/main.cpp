@@ -1,0 +1,191 @@
+// padcraft-module: a virtual drum module on two MIDI ports, speaking the module's protocol.
+#include "files/safewrite.h"
+#include "midi/midibackend.h"
+#include "virtualmodule.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const char description[] =
+        R"(A virtual drum module for Padcraft. It opens a MIDI output "Padcraft Module:MIDI Out"
+and a MIDI input "Padcraft Module Input:MIDI In" (ALSA, or JACK where ALSA cannot start; set
+PADCRAFT_MIDI_API to choose) and answers the editor as a module would: Identify, Reset, kit
+and all-kits reads in chunks, Kit save (stored at the kit's own slot), and the live effect and
+pad parameter messages, which change its current kit (the one last read). It starts with
+demo kits; with --memory its kits live in a file and saved kits survive a restart.
+
+Start it before the editor: the editor opens the last port of each list at start, which is
+this module's when no other MIDI device is attached. Stop it with Ctrl+C.)";
+
+std::atomic<bool> stopRequested{ false };
+
+void requestStop(int)
+{
+    stopRequested = true;
+}
+
+// Messages from the input thread, handled in order on the main thread.
+struct Inbox
+{
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::deque<QByteArray> messages;
+};
+
+void onMessage(double, std::vector<unsigned char> *bytes, void *userData)
+{
+    auto *inbox = static_cast<Inbox *>(userData);
+    {
+        std::lock_guard<std::mutex> guard(inbox->lock);
+        inbox->messages.emplace_back(
+                reinterpret_cast<const char *>(bytes->data()), int(bytes->size()));
+    }
+    inbox->arrived.notify_one();
+}
+
+void onError(RtMidiError::Type, const std::string &text, void *)
+{
+    QTextStream(stderr) << "padcraft-module: " << QString::fromStdString(text) << '\n';
+}
+
+QString hex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' '));
+}
+
+// A MIDI cable carries 3125 bytes a second: 320 microseconds each.
+void paceFor(const QByteArray &bytes, bool pace)
+{
+    if (pace)
+        std::this_thread::sleep_for(std::chrono::microseconds(320) * bytes.size());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("padcraft-module"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(description));
+    parser.addHelpOption();
+    const QCommandLineOption modelOption(QStringLiteral("model"),
+            QStringLiteral("Model number to report: 0 NV-2400 (default), 1 KQ-117M, anything "
+                           "else an unknown model."),
+            QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption kitsOption(QStringLiteral("kits"),
+            QStringLiteral("Number of kits of a fresh module (1 to 128, default 16)."),
+            QStringLiteral("n"), QStringLiteral("16"));
+    const QCommandLineOption memoryOption(QStringLiteral("memory"),
+            QStringLiteral("Keep the kits in this file: read at start when it exists, written "
+                           "after every save (236 bytes a kit)."),
+            QStringLiteral("file"));
+    const QCommandLineOption paceOption(QStringLiteral("pace"),
+            QStringLiteral("Take as long as a MIDI cable would (31250 baud, 320 us a byte) for "
+                           "every message in and out."));
+    const QCommandLineOption corruptOption(QStringLiteral("corrupt-chunk"),
+            QStringLiteral("Send a wrong check byte once, in the k-th chunk reply (from 1)."),
+            QStringLiteral("k"));
+    const QCommandLineOption silentOption(QStringLiteral("silent-after"),
+            QStringLiteral("Stop answering anything after the k-th chunk reply."),
+            QStringLiteral("k"));
+    const QCommandLineOption failSaveOption(
+            QStringLiteral("fail-save"), QStringLiteral("Answer every Kit save with a failure."));
+    const QCommandLineOption traceOption(QStringLiteral("trace"),
+            QStringLiteral("Print every message in and out as hex, and what it changed."));
+    parser.addOptions({ modelOption, kitsOption, memoryOption, paceOption, corruptOption,
+            silentOption, failSaveOption, traceOption });
+    parser.process(app);
+
+    QTextStream out(stdout);
+    ModuleOptions options;
+    options.model = parser.value(modelOption).toInt();
+    options.kits = std::clamp(parser.value(kitsOption).toInt(), 1, 128);
+    options.corruptChunk = parser.value(corruptOption).toInt();
+    options.silentAfter = parser.value(silentOption).toInt();
+    options.failSave = parser.isSet(failSaveOption);
+    const bool pace = parser.isSet(paceOption);
+    const bool trace = parser.isSet(traceOption);
+    const QString memoryFile = parser.value(memoryOption);
+
+    VirtualModule module(options);
+    if (!memoryFile.isEmpty()) {
+        QFile file(memoryFile);
+        if (file.exists()) {
+            if (!file.open(QIODevice::ReadOnly) || !module.setMemory(file.readAll())) {
+                QTextStream(stderr) << "padcraft-module: " << memoryFile
+                                    << " is not a kit memory file (a whole number of kits)\n";
+                return 1;
+            }
+        } else if (writeWholeFile(memoryFile, module.memory()) != FileWrite::Written) {
+            QTextStream(stderr) << "padcraft-module: cannot write " << memoryFile << '\n';
+            return 1;
+        }
+    }
+
+    QString failure;
+    std::unique_ptr<RtMidiOut> output = startMidiPort<RtMidiOut>("Padcraft Module", &failure);
+    std::unique_ptr<RtMidiIn> input = startMidiPort<RtMidiIn>("Padcraft Module Input", &failure);
+    if (!output || !input || !failure.isEmpty()) {
+        QTextStream(stderr) << "padcraft-module: no MIDI system could be started (" << failure
+                            << ")\n";
+        return 1;
+    }
+    Inbox inbox;
+    output->setErrorCallback(&onError);
+    input->setErrorCallback(&onError);
+    input->ignoreTypes(false, true, true);
+    input->setCallback(&onMessage, &inbox);
+    output->openVirtualPort("MIDI Out");
+    input->openVirtualPort("MIDI In");
+
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    out << "padcraft-module ready: model " << options.model << ", "
+        << module.memory().size() / KitRecord::Size << " kits" << Qt::endl;
+
+    while (!stopRequested) {
+        QByteArray message;
+        {
+            std::unique_lock<std::mutex> guard(inbox.lock);
+            inbox.arrived.wait_for(guard, std::chrono::milliseconds(50),
+                    [&inbox] { return !inbox.messages.empty(); });
+            if (inbox.messages.empty())
+                continue;
+            message = inbox.messages.front();
+            inbox.messages.pop_front();
+        }
+        paceFor(message, pace);
+        if (trace)
+            out << "in  " << hex(message) << Qt::endl;
+        const QList<QByteArray> answers = module.receive(message);
+        if (trace) {
+            for (const QString &event : module.takeEvents())
+                out << "event " << event << Qt::endl;
+        }
+        for (const QByteArray &answer : answers) {
+            paceFor(answer, pace);
+            std::vector<unsigned char> bytes(answer.begin(), answer.end());
+            output->sendMessage(&bytes);
+            if (trace)
+                out << "out " << hex(answer) << Qt::endl;
+        }
+        if (!memoryFile.isEmpty() && module.takeMemoryChanged()
+                && writeWholeFile(memoryFile, module.memory()) != FileWrite::Written)
+            QTextStream(stderr) << "padcraft-module: cannot write " << memoryFile << '\n';
+    }
+    input->cancelCallback();
+    return 0;
+}
