@@ -173,8 +173,10 @@ Reply classify(const QByteArray &message)
     const quint8 family = byteAt(message, 1);
     if (n == transferHeaderSize && family == 0x77)
         return message.startsWith(dumpAnswerHeader) ? Reply::TransferHeader : Reply::None;
+    // The closing F7 is never data: a rule matches only when every byte it reads comes
+    // before it.
     if (family == 0x7F) {
-        if (n < 8 || !message.startsWith(kitHeader))
+        if (n < 9 || !message.startsWith(kitHeader))
             return Reply::None;
         switch (byteAt(message, 6)) {
         case 0x01:
@@ -186,13 +188,13 @@ Reply classify(const QByteArray &message)
         }
     }
     if (family == 0x12) {
-        if (n < 8 || !message.startsWith(deviceAnswerHeader))
+        if (n < 9 || !message.startsWith(deviceAnswerHeader))
             return Reply::None;
         switch (byteAt(message, 7)) {
         case 0x00:
             return Reply::ResetReply;
         case 0x01:
-            return n >= 10 ? Reply::IdentifyReply : Reply::None;
+            return n >= 11 ? Reply::IdentifyReply : Reply::None;
         default:
             return Reply::None;
         }

@@ -30,9 +30,9 @@ private:
     static VoiceLists sample()
     {
         VoiceLists voices;
-        voices[0] = QStringList {"Oak Kick", "Punch Kick"};
-        voices[1] = QStringList {"Maple Snare"};
-        voices[7] = QStringList {"Groove A"};
+        voices[0] = QStringList{ "Oak Kick", "Punch Kick" };
+        voices[1] = QStringList{ "Maple Snare" };
+        voices[7] = QStringList{ "Groove A" };
         return voices; // group 8 stays empty
     }
     static void setEntry(QByteArray &file, int group, quint32 count, quint32 offset)
@@ -55,7 +55,7 @@ void TestSoundNames::groupsInReverseOrder()
 {
     // The same names with the group blocks stored from group 8 down to group 0.
     const VoiceLists voices = sample();
-    QByteArray file = writeSoundNames(VoiceLists {}).left(16 + 72);
+    QByteArray file = writeSoundNames(VoiceLists{}).left(16 + 72);
     for (int group = 8; group >= 0; --group) {
         setEntry(file, group, quint32(voices[group].size()), quint32(file.size()));
         for (const QString &name : voices[group])
@@ -72,8 +72,8 @@ void TestSoundNames::nameRecords_data()
                                    << "ABCDEFGHIJKLMNOPQRSTUVWX";
     QTest::newRow("25 characters, no zero")
             << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXY") << "ABCDEFGHIJKLMNOPQRSTUVWXY";
-    QTest::newRow("kept as stored") << QByteArray(" Kick  \0junk", 12).leftJustified(25, '\0')
-                                    << " Kick  ";
+    QTest::newRow("kept as stored")
+            << QByteArray(" Kick  \0junk", 12).leftJustified(25, '\0') << " Kick  ";
     QTest::newRow("Latin-1") << QByteArray("Caf\xe9 Snare").leftJustified(25, '\0')
                              << QString::fromUtf8("Café Snare");
 }
@@ -81,7 +81,7 @@ void TestSoundNames::nameRecords_data()
 void TestSoundNames::nameRecords()
 {
     QFETCH(QByteArray, record);
-    QByteArray file = writeSoundNames(VoiceLists {});
+    QByteArray file = writeSoundNames(VoiceLists{});
     setEntry(file, 0, 1, quint32(file.size()));
     file += record;
     const std::optional<VoiceLists> voices = read(file);
@@ -117,12 +117,12 @@ void TestSoundNames::untrustedDirectory_data()
     setEntry(countTooLarge, 0, 0xFFFFFFFF, 88);
     // The kicks run into the snare and loop records, then the file ends.
     QTest::newRow("count past the end")
-            << countTooLarge << QStringList {"Oak Kick", "Punch Kick", "Maple Snare", "Groove A"};
+            << countTooLarge << QStringList{ "Oak Kick", "Punch Kick", "Maple Snare", "Groove A" };
     QByteArray offsetPastEnd = valid;
     setEntry(offsetPastEnd, 0, 2, 0x7FFFFFF0);
     QTest::newRow("offset past the end") << offsetPastEnd << QStringList();
     QByteArray torn = valid.left(88 + 25 + 10);
-    QTest::newRow("last record torn") << torn << QStringList {"Oak Kick"};
+    QTest::newRow("last record torn") << torn << QStringList{ "Oak Kick" };
     QTest::newRow("directory cut off") << valid.left(20) << QStringList();
 }
 
@@ -141,11 +141,12 @@ void TestSoundNames::textForm()
     QVERIFY2(parsed, qPrintable(error));
     QCOMPARE(*parsed, sample());
 
-    const QList<QPair<QString, QString>> broken {
-            {"Oak Kick\n", "line 1: a name before the first [GROUP] line"},
-            {"[BASS]\n", "line 1: unknown group [BASS]"},
-            {"[KICK]\n# comment\nABCDEFGHIJKLMNOPQRSTUVWXY\n", "line 3: longer than 24 characters"},
-            {QString::fromUtf8("[KICK]\n鼓\n"), "line 2: not a Latin-1 name"}};
+    const QList<QPair<QString, QString>> broken{
+        { "Oak Kick\n", "line 1: a name before the first [GROUP] line" },
+        { "[BASS]\n", "line 1: unknown group [BASS]" },
+        { "[KICK]\n# comment\nABCDEFGHIJKLMNOPQRSTUVWXY\n", "line 3: longer than 24 characters" },
+        { QString::fromUtf8("[KICK]\n鼓\n"), "line 2: not a Latin-1 name" }
+    };
     for (const auto &[text, message] : broken) {
         QVERIFY(!parseSoundNameText(text, &error));
         QCOMPARE(error, message);

@@ -152,6 +152,10 @@ void TestSysex::classifiesReplies_data()
     QTest::newRow("apply fail") << QByteArray::fromHex("f07f515a4a7f017ff7") << Reply::ApplyResult;
     QTest::newRow("save ok") << QByteArray::fromHex("f07f515a4a7f0200f7") << Reply::SaveResult;
     QTest::newRow("save too short") << QByteArray::fromHex("f07f515a4a7f02") << Reply::None;
+    QTest::newRow("save without its byte")
+            << QByteArray::fromHex("f07f515a4a7f02f7") << Reply::None;
+    QTest::newRow("reset without its byte")
+            << QByteArray::fromHex("f0123456654321f7") << Reply::None;
     QTest::newRow("effect echo") << QByteArray::fromHex("f07f515a4a7f0300f7") << Reply::None;
     QTest::newRow("reset") << QByteArray::fromHex("f012345665432100f7") << Reply::ResetReply;
     QTest::newRow("identify") << QByteArray::fromHex("f0123456654321010000f7")

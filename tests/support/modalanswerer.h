@@ -43,6 +43,8 @@ private:
     QQueue<QString> files;
 };
 
+Q_DECLARE_METATYPE(ModalAnswerer::Box)
+
 QDebug operator<<(QDebug debug, const ModalAnswerer::Box &box);
 namespace QTest {
 char *toString(const ModalAnswerer::Box &box);
