@@ -19,8 +19,7 @@ void MainWindow::on_TransferThreadFinished()
     switch (workThread->outcome()) {
     case QWorkThread::Outcome::Completed:
         break;
-    case QWorkThread::Outcome::Stopped:
-        appendLog(QStringLiteral("Transfer stopped."));
+    case QWorkThread::Outcome::Stopped: // reported where it was stopped
         return;
     case QWorkThread::Outcome::TimedOut:
         box::critical(this, QStringLiteral("error"), tr("Transfer timed out!"));

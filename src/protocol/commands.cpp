@@ -12,6 +12,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProgressBar>
 
 void MainWindow::stopTransfer()
 {
@@ -19,6 +20,8 @@ void MainWindow::stopTransfer()
         return;
     workThread->stop();
     workThread->wait();
+    progressBar->hide();
+    appendLog(QStringLiteral("Transfer stopped."));
 }
 
 void MainWindow::sendToModule(const QByteArray &message)

@@ -69,8 +69,8 @@ QList<QByteArray> VirtualModule::receive(const QByteArray &message)
         qToLittleEndian<quint32>(0x00002400, block.data());
         qToLittleEndian<quint32>(258, block.data() + 4);
         qToLittleEndian<quint32>(quint32(options.kits), block.data() + 8);
-        const QByteArray built = "2026-11-30 14:05";
-        std::copy(built.begin(), built.begin() + 15, block.begin() + 16);
+        const QByteArray built = "2026-11-30"; // when its kit data was generated
+        std::copy(built.begin(), built.end(), block.begin() + 16);
         return { sysex::identifyReply(options.model, block) };
     }
     case sysex::Request::Reset:

@@ -1,0 +1,235 @@
+#include "app/mainwindow.h"
+#include "app/programstate.h"
+#include "kit/kitrecord.h"
+#include "protocol/sysex.h"
+#include "support/jackserver.h"
+#include "support/modalanswerer.h"
+#include "support/moduleprocess.h"
+#include "support/workdir.h"
+#include "virtualmodule.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+using Box = ModalAnswerer::Box;
+
+// The editor against the virtual module, each in its own process, over a private JACK server.
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void connectShowsTheModelAndKit1();
+    void choosingAKitShowsIt();
+    void saveStoresTheKitInTheModule();
+    void failedSaveIsShown();
+    void resetIsConfirmed();
+    void saveAllWritesEveryKit();
+    void corruptedChunkIsReadAgain();
+    void silentModuleTimesOut();
+    void refreshStopsATransfer();
+
+private:
+    void startModule(const QStringList &arguments = {});
+    void connectToModule();
+    QStringList log() const
+    {
+        return window->findChild<QTextEdit *>("textEdit")->toPlainText().split('\n');
+    }
+    QByteArray memory() const;
+    QByteArray memoryKit(int index) const { return memory().mid(index * 236, 236); }
+
+    JackServer server;
+    QTemporaryDir workDir;
+    ModuleProcess module;
+    ModalAnswerer *answerer = nullptr;
+    MainWindow *window = nullptr;
+};
+
+void TestEndToEnd::initTestCase()
+{
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    QVERIFY(enterWorkDir(workDir.path()));
+}
+
+void TestEndToEnd::init()
+{
+    groupNames.clear();
+    currentKit = KitRecord{};
+    deviceModel = -1;
+    kitCount = 0;
+    transferMode = -1;
+    QFile::remove(workDir.filePath("memory.bin"));
+    answerer = new ModalAnswerer(this);
+}
+
+void TestEndToEnd::cleanup()
+{
+    delete window;
+    window = nullptr;
+    module.stop();
+    delete answerer;
+}
+
+void TestEndToEnd::startModule(const QStringList &arguments)
+{
+    QString error;
+    QVERIFY2(module.start(
+                     QStringList{ "--memory", workDir.filePath("memory.bin") } + arguments, &error),
+            qPrintable(error));
+    window = new MainWindow;
+    QVERIFY(answerer->boxes.isEmpty());
+    QVERIFY(window->findChild<QComboBox *>("inComboBox")->currentText().startsWith("Padcraft"));
+}
+
+void TestEndToEnd::connectToModule()
+{
+    window->findChild<QPushButton *>("connectButton")->click();
+    QTRY_VERIFY(log().contains("Kit 1 Load OK"));
+}
+
+QByteArray TestEndToEnd::memory() const
+{
+    QFile file(workDir.filePath("memory.bin"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestEndToEnd::connectShowsTheModelAndKit1()
+{
+    startModule();
+    connectToModule();
+    QCOMPARE(window->statusBar()->findChild<QLabel *>()->text(), QStringLiteral("NV-2400"));
+    QCOMPARE(log().mid(0, 5),
+            QStringList({ "Sound name file NV2400_SoundName.bin read ok.", "Kit version: 258",
+                    "Total preset kit numbers: 16", "Generate time: 2026-11-30",
+                    "Kit 1 Load OK" }));
+    QCOMPARE(window->findChild<QComboBox *>("kitComboBox")->count(), 16);
+    QCOMPARE(encodeKitRecord(currentKit), memoryKit(0));
+    auto *table = window->findChild<QTableWidget *>("tableWidget");
+    QCOMPARE(table->item(16, 1)->text(), voiceNames[0][currentKit.pads[16].voice]);
+    QCOMPARE(module.received().count("f0 11 22 33 44 55 66 77 4f 00 f7"), 1);
+    QVERIFY(answerer->boxes.isEmpty());
+}
+
+void TestEndToEnd::choosingAKitShowsIt()
+{
+    startModule();
+    connectToModule();
+    window->findChild<QComboBox *>("kitComboBox")->setCurrentIndex(2);
+    QTRY_VERIFY(log().contains("Kit 3 Load OK"));
+    QCOMPARE(encodeKitRecord(currentKit), memoryKit(2));
+    QCOMPARE(window->findChild<QComboBox *>("targetComboBox")->currentIndex(), 2);
+}
+
+void TestEndToEnd::saveStoresTheKitInTheModule()
+{
+    startModule();
+    connectToModule();
+    window->findChild<QComboBox *>("targetComboBox")->setCurrentIndex(3);
+    window->findChild<QTableWidget *>("tableWidget")->item(16, 3)->setText("99");
+    window->findChild<QPushButton *>("savePushButton")->click();
+    QTRY_COMPARE(answerer->boxes.size(), 2);
+    QCOMPARE(answerer->boxes.last(), (Box{ "info", "Save ok!" }));
+    QCOMPARE(log().last(), QStringLiteral("Save ok."));
+
+    QTRY_COMPARE(memoryKit(3), encodeKitRecord(currentKit));
+    QCOMPARE(decodeKitRecord(memoryKit(3)).pads[16].volume, quint8(99));
+    QCOMPARE(decodeKitRecord(memoryKit(3)).kitNumber, 3u);
+    QCOMPARE(memoryKit(0), demoKitMemory(16).left(236)); // the kit that was read is untouched
+}
+
+void TestEndToEnd::failedSaveIsShown()
+{
+    startModule({ "--fail-save" });
+    connectToModule();
+    window->findChild<QPushButton *>("savePushButton")->click();
+    QTRY_COMPARE(answerer->boxes.size(), 2);
+    QCOMPARE(answerer->boxes.last(), (Box{ "error", "Save fail!" }));
+    QCOMPARE(log().last(), QStringLiteral("Save fail."));
+    QCOMPARE(memory(), demoKitMemory(16));
+}
+
+void TestEndToEnd::resetIsConfirmed()
+{
+    startModule();
+    connectToModule();
+    window->findChild<QAction *>("actionReset")->trigger();
+    QTRY_COMPARE(answerer->boxes, (QList<Box>{ { "INFORMATION", "Device reset ok." } }));
+}
+
+void TestEndToEnd::saveAllWritesEveryKit()
+{
+    startModule();
+    connectToModule();
+    const QString fileName = workDir.filePath("all kits.bak");
+    answerer->queueFile(fileName);
+    window->findChild<QAction *>("action_A")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(
+            answerer->boxes, (QList<Box>{ { "info", "Save all kits ok!" } }), 20000);
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), 64 + 16 * 236);
+    QCOMPARE(bytes.mid(32, 16 * 236), memory());
+    QCOMPARE(bytes.left(12),
+            QByteArray::fromHex("78563412"
+                                "02010000"
+                                "10000000"));
+    QCOMPARE(bytes.mid(32 + 16 * 236, 4), QByteArray("KBNK"));
+    QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 32 + 16 * 236 + 24),
+            VirtualModule::allKitsDumpTag);
+}
+
+void TestEndToEnd::corruptedChunkIsReadAgain()
+{
+    startModule({ "--corrupt-chunk", "2" });
+    connectToModule();
+    QCOMPARE(encodeKitRecord(currentKit), memoryKit(0));
+    const QString secondChunk = QString::fromLatin1(
+            sysex::chunkReadRequest(VirtualModule::memoryBase + 32, 32).toHex(' '));
+    QCOMPARE(module.received().count(secondChunk), 2);
+    QVERIFY(answerer->boxes.isEmpty());
+}
+
+void TestEndToEnd::silentModuleTimesOut()
+{
+    startModule({ "--silent-after", "3" });
+    window->findChild<QPushButton *>("connectButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(
+            answerer->boxes, (QList<Box>{ { "error", "Transfer timed out!" } }), 15000);
+    QCOMPARE(currentKit.magic, 0u); // nothing stored
+    QVERIFY(window->findChild<QTableWidget *>("tableWidget")->item(0, 0)->text().isEmpty());
+    QVERIFY(!log().contains("Kit 1 Load OK"));
+    // The editor is free again: a new read is not refused.
+    window->findChild<QAction *>("action_data")->trigger();
+    QCOMPARE(answerer->boxes.size(), 1);
+}
+
+void TestEndToEnd::refreshStopsATransfer()
+{
+    startModule({ "--pace" }); // slow enough to catch the transfer running
+    window->findChild<QPushButton *>("connectButton")->click();
+    QTRY_VERIFY(window->findChild<QThread *>()->isRunning());
+    window->findChild<QPushButton *>("refdevPushButton")->click();
+    QVERIFY(!window->findChild<QThread *>()->isRunning());
+    QCOMPARE(
+            log().mid(log().size() - 2), QStringList({ "Transfer stopped.", "Device refreshed!" }));
+    QTest::qWait(200); // the worker's end reaches the window later and must change nothing
+    QCOMPARE(currentKit.magic, 0u);
+    QVERIFY(answerer->boxes.isEmpty());
+}
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"

@@ -1,0 +1,153 @@
+#include "kit/voicecodes.h"
+#include "protocol/sysex.h"
+#include "virtualmodule.h"
+
+#include <QtTest>
+
+// The virtual module's answers, without MIDI.
+class TestVirtualModule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void identifiesWithItsKits();
+    void servesKitsInChunks();
+    void storesSavedKitsInTheirSlot();
+    void refusesWhatItCannotStore_data();
+    void refusesWhatItCannotStore();
+    void liveEditsChangeTheCurrentKit();
+    void faults();
+    void memoryMustHoldWholeKits();
+};
+
+void TestVirtualModule::identifiesWithItsKits()
+{
+    VirtualModule module({ 1, 5 });
+    const QList<QByteArray> answers = module.receive(sysex::identifyRequest());
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(sysex::classify(answers[0]), sysex::Reply::IdentifyReply);
+    const sysex::IdentifyReply reply = sysex::parseIdentifyReply(answers[0]);
+    QCOMPARE(reply.model, 1);
+    sysex::DeviceInfoBlock block{};
+    std::copy(reply.info.begin(), reply.info.end(), block.begin());
+    QCOMPARE(sysex::parseDeviceInfo(block).presetKitCount, 5);
+    QCOMPARE(module.receive(sysex::resetRequest()), QList<QByteArray>{ sysex::resetReply() });
+}
+
+void TestVirtualModule::servesKitsInChunks()
+{
+    VirtualModule module({});
+    const QList<QByteArray> header = module.receive(sysex::kitReadRequest(2));
+    QCOMPARE(header.size(), 1);
+    const sysex::TransferHeader parsed = sysex::parseTransferHeader(header[0]);
+    QCOMPARE(parsed.byteCount, quint16(236));
+    QByteArray read;
+    for (int done = 0; done < 236; done += 32) {
+        const QList<QByteArray> reply = module.receive(sysex::chunkReadRequest(
+                parsed.startAddress + quint32(done), quint8(qMin(32, 236 - done))));
+        QByteArray data;
+        QCOMPARE(sysex::judgeChunkReply(reply.value(0), &data), sysex::ChunkVerdict::Accept);
+        read += data;
+    }
+    QCOMPARE(read, module.memory().mid(2 * 236, 236));
+    QCOMPARE(kitName(decodeKitRecord(read)), QStringLiteral("Funk Room"));
+    QVERIFY(module.receive(sysex::endOfTransfer()).isEmpty());
+    QVERIFY(module.receive(sysex::kitReadRequest(16)).isEmpty()); // no such kit
+}
+
+void TestVirtualModule::storesSavedKitsInTheirSlot()
+{
+    VirtualModule module({});
+    KitRecord kit = decodeKitRecord(module.memory().left(236));
+    kit.kitNumber = 9;
+    setKitName(kit, "Moved");
+    QCOMPARE(module.receive(sysex::kitSave(encodeKitRecord(kit))),
+            QList<QByteArray>{ sysex::saveResult(0) });
+    QVERIFY(module.takeMemoryChanged());
+    QVERIFY(!module.takeMemoryChanged());
+    QCOMPARE(module.memory().mid(9 * 236, 236), encodeKitRecord(kit));
+}
+
+void TestVirtualModule::refusesWhatItCannotStore_data()
+{
+    QTest::addColumn<bool>("failSave");
+    QTest::addColumn<quint32>("slot");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("failure asked for") << true << 0u << false;
+    QTest::newRow("slot past the kits") << false << 16u << false;
+    QTest::newRow("wrong check byte") << false << 0u << true;
+}
+
+void TestVirtualModule::refusesWhatItCannotStore()
+{
+    QFETCH(bool, failSave);
+    QFETCH(quint32, slot);
+    QFETCH(bool, damaged);
+    ModuleOptions options;
+    options.failSave = failSave;
+    VirtualModule module(options);
+    const QByteArray before = module.memory();
+    KitRecord kit;
+    kit.kitNumber = slot;
+    QByteArray message = sysex::kitSave(encodeKitRecord(kit));
+    if (damaged)
+        message[7] = char(message[7] ^ 1);
+    QCOMPARE(module.receive(message), QList<QByteArray>{ sysex::saveResult(1) });
+    QCOMPARE(module.memory(), before);
+}
+
+void TestVirtualModule::liveEditsChangeTheCurrentKit()
+{
+    VirtualModule module({});
+    module.receive(sysex::kitReadRequest(1));
+    const auto nrpn = [&module](int param, int note, int value) {
+        for (const char *hex : { "b963", "b962", "b906" }) {
+            QByteArray message = QByteArray::fromHex(hex);
+            message += char(hex[3] == '3' ? param + 22 : hex[3] == '2' ? note : value);
+            module.receive(message);
+        }
+    };
+    nrpn(4, 36, 99); // KICK volume
+    const quint16 code = *voiceCode(1, 146); // the last SNARE voice, in the extension bank
+    nrpn(0, 36, code & 0x0F);
+    nrpn(1, 36, (code >> 4) & 0xFF);
+    module.receive(sysex::effectLevel(12));
+    const KitRecord kit = module.currentKit();
+    QCOMPARE(kit.pads[16].volume, quint8(99));
+    QCOMPARE(kit.pads[16].group, quint8(1));
+    QCOMPARE(kit.pads[16].voice, quint16(146));
+    QCOMPARE(kit.fxLevel, quint8(12));
+    QCOMPARE(module.memory(), demoKitMemory(16)); // live edits are not stored
+}
+
+void TestVirtualModule::faults()
+{
+    ModuleOptions options;
+    options.corruptChunk = 2;
+    options.silentAfter = 3;
+    VirtualModule module(options);
+    QByteArray data;
+    const auto chunk = [&module, &data] {
+        return sysex::judgeChunkReply(
+                module.receive(sysex::chunkReadRequest(VirtualModule::memoryBase, 8)).value(0),
+                &data);
+    };
+    QCOMPARE(chunk(), sysex::ChunkVerdict::Accept);
+    QCOMPARE(chunk(), sysex::ChunkVerdict::Reject); // once
+    QCOMPARE(chunk(), sysex::ChunkVerdict::Accept);
+    QCOMPARE(chunk(), sysex::ChunkVerdict::Ignore); // silent from now on
+    QVERIFY(module.receive(sysex::identifyRequest()).isEmpty());
+}
+
+void TestVirtualModule::memoryMustHoldWholeKits()
+{
+    VirtualModule module({});
+    QVERIFY(!module.setMemory(QByteArray(235, '\0')));
+    QVERIFY(!module.setMemory(QByteArray()));
+    QCOMPARE(module.memory().size(), 16 * 236);
+    QVERIFY(module.setMemory(demoKitMemory(3)));
+    QVERIFY(module.receive(sysex::kitReadRequest(3)).isEmpty());
+}
+
+QTEST_APPLESS_MAIN(TestVirtualModule)
+#include "tst_virtualmodule.moc"
