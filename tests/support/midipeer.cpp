@@ -39,12 +39,31 @@ void MidiPeer::send(int source, const QByteArray &bytes)
     sources[std::size_t(source)]->sendMessage(&message);
 }
 
+void MidiPeer::setResponder(int sink, int source, Responder responder)
+{
+    QMutexLocker locker(&lock);
+    sinks[std::size_t(sink)]->responder = std::move(responder);
+    sinks[std::size_t(sink)]->answerPort = sources[std::size_t(source)].get();
+}
+
 void MidiPeer::onMessage(double, std::vector<unsigned char> *bytes, void *userData)
 {
     auto *sink = static_cast<Sink *>(userData);
-    QMutexLocker locker(sink->lock);
-    sink->messages.append(
-            QByteArray(reinterpret_cast<const char *>(bytes->data()), int(bytes->size())));
+    const QByteArray message(reinterpret_cast<const char *>(bytes->data()), int(bytes->size()));
+    Responder responder;
+    RtMidiOut *answerPort = nullptr;
+    {
+        QMutexLocker locker(sink->lock);
+        sink->messages.append(message);
+        responder = sink->responder;
+        answerPort = sink->answerPort;
+    }
+    if (!responder)
+        return;
+    for (const QByteArray &answer : responder(message)) {
+        std::vector<unsigned char> out(answer.begin(), answer.end());
+        answerPort->sendMessage(&out);
+    }
 }
 
 QList<QByteArray> MidiPeer::received(int sink) const

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     void removeSource(int source);
 
     void send(int source, const QByteArray &bytes);
+    /// Answers every message that reaches `sink`, from `source`, as `responder` says. It runs
+    /// on the MIDI system's thread.
+    using Responder = std::function<QList<QByteArray>(const QByteArray &)>;
+    void setResponder(int sink, int source, Responder responder);
     /// Everything that reached `sink` so far, in order.
     QList<QByteArray> received(int sink) const;
     void clear();
@@ -35,6 +40,8 @@ private:
         std::unique_ptr<RtMidiIn> port;
         QList<QByteArray> messages;
         QMutex *lock = nullptr;
+        Responder responder;
+        RtMidiOut *answerPort = nullptr;
     };
     static void onMessage(double, std::vector<unsigned char> *bytes, void *userData);
 

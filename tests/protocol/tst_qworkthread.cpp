@@ -1,0 +1,268 @@
+#include "app/programstate.h"
+#include "midi/qmidiin.h"
+#include "midi/qmidimessage.h"
+#include "midi/qmidiout.h"
+#include "protocol/qworkthread.h"
+#include "protocol/sysex.h"
+#include "support/jackserver.h"
+#include "support/midipeer.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <atomic>
+
+using Outcome = QWorkThread::Outcome;
+
+// The transfer worker against a module played by the test on JACK ports.
+class TestQWorkThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void chunking_data();
+    void chunking();
+    void rejectedChunksAreAskedAgain_data();
+    void rejectedChunksAreAskedAgain();
+    void emptyPiecesAdvance();
+    void repliesNobodyWaitsForChangeNothing();
+    void garbageForeverEndsTheTransfer();
+    void silenceTimesOut();
+    void stopEndsAWaitingTransferPromptly();
+
+private:
+    /// What the module has at `address`: a pattern that differs from chunk to chunk.
+    static QByteArray memoryAt(quint32 address, int count)
+    {
+        QByteArray data(count, '\0');
+        for (int i = 0; i < count; ++i)
+            data[i] = char(((address + quint32(i)) * 7 + 3) & 0xFF);
+        return data;
+    }
+    static QList<QByteArray> answer(const QByteArray &request)
+    {
+        if (sysex::classifyRequest(request) != sysex::Request::ChunkRead)
+            return {};
+        const auto [address, count] = sysex::parseChunkReadRequest(request);
+        return { sysex::chunkReply(memoryAt(address, count)) };
+    }
+    void serve(MidiPeer::Responder responder) { peer->setResponder(sink, source, responder); }
+    /// Runs one transfer to its end and returns the progress values it reported.
+    QList<int> transfer(quint32 address, int count, int timeoutMs = 10000);
+    QList<QByteArray> sent() const { return peer->received(sink); }
+
+    JackServer server;
+    MidiPeer *peer = nullptr;
+    int source = -1;
+    int sink = -1;
+    QMidiIn *in = nullptr;
+    QMidiOut *out = nullptr;
+    QWorkThread *worker = nullptr;
+};
+
+void TestQWorkThread::initTestCase()
+{
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+}
+
+void TestQWorkThread::init()
+{
+    peer = new MidiPeer;
+    source = peer->addSource("module out");
+    sink = peer->addSink("module in");
+    in = new QMidiIn;
+    out = new QMidiOut;
+    QCOMPARE(in->getPortNames().size(), 1);
+    QCOMPARE(out->getPortNames().size(), 1);
+    in->openPort(0);
+    in->ignoreTypes(false, true, true);
+    out->openPort(0);
+    worker = new QWorkThread(in, out);
+    connect(in, SIGNAL(midiMessageReceived(QMidiMessage *)), worker,
+            SLOT(on_midi_message_received(QMidiMessage *)));
+    connect(in, &QMidiIn::midiMessageReceived, this,
+            [](QMidiMessage *message) { message->deleteLater(); });
+    transferBuffer.clear();
+}
+
+void TestQWorkThread::cleanup()
+{
+    worker->stop();
+    worker->wait();
+    delete worker;
+    delete in;
+    delete out;
+    delete peer;
+}
+
+QList<int> TestQWorkThread::transfer(quint32 address, int count, int timeoutMs)
+{
+    QSignalSpy range(worker, &QWorkThread::setProgressBarRange);
+    QSignalSpy progress(worker, &QWorkThread::setProgressBarValue);
+    worker->setTransfer(address, count);
+    worker->start();
+    // Replies reach the worker through this thread's event loop.
+    QElapsedTimer waited;
+    waited.start();
+    while (!worker->isFinished() && waited.elapsed() < timeoutMs)
+        QTest::qWait(5);
+    if (!worker->isFinished())
+        return { -2 };
+    QList<int> values;
+    if (range.size() != 1 || range[0][1].toInt() != count)
+        return { -1 };
+    for (const QList<QVariant> &arguments : progress)
+        values << arguments[0].toInt();
+    return values;
+}
+
+void TestQWorkThread::chunking_data()
+{
+    QTest::addColumn<quint32>("address");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("progress");
+    QTest::newRow("nothing") << 0x100u << 0 << QList<int>();
+    QTest::newRow("one byte") << 0x100u << 1 << QList<int>{ 1 };
+    QTest::newRow("one chunk") << 0x100u << 32 << QList<int>{ 32 };
+    QTest::newRow("one byte more") << 0x100u << 33 << QList<int>{ 32, 33 };
+    QTest::newRow("a kit") << 0x1234u << 236 << QList<int>{ 32, 64, 96, 128, 160, 192, 224, 236 };
+    QList<int> large;
+    for (int done = 32; done < 5000; done += 32)
+        large << done;
+    large << 5000;
+    QTest::newRow("many kits") << 0x0FFFFF00u << 5000 << large;
+}
+
+void TestQWorkThread::chunking()
+{
+    QFETCH(quint32, address);
+    QFETCH(int, count);
+    serve(&TestQWorkThread::answer);
+    QTEST(transfer(address, count), "progress");
+    QCOMPARE(worker->outcome(), Outcome::Completed);
+    QCOMPARE(transferBuffer, memoryAt(address, count));
+
+    QList<QByteArray> expected;
+    for (int done = 0; done < count; done += 32)
+        expected << sysex::chunkReadRequest(
+                address + quint32(done), quint8(qMin(32, count - done)));
+    expected << sysex::endOfTransfer();
+    QTRY_COMPARE(sent(), expected);
+    if (count == 236) {
+        QCOMPARE(sent().first(),
+                QByteArray::fromHex("f07f45460000002434"
+                                    "0020f7"));
+        QCOMPARE(sent()[7],
+                QByteArray::fromHex("f07f45460000002614"
+                                    "000cf7"));
+    }
+}
+
+void TestQWorkThread::rejectedChunksAreAskedAgain_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("wrong check byte") << "check";
+    QTest::newRow("count 32 with 31 bytes") << "short";
+}
+
+void TestQWorkThread::rejectedChunksAreAskedAgain()
+{
+    QFETCH(QString, damage);
+    auto requests = std::make_shared<std::atomic<int>>(0);
+    serve([requests, damage](const QByteArray &request) {
+        QList<QByteArray> answers = answer(request);
+        if (answers.isEmpty() || ++*requests != 2)
+            return answers;
+        const auto [address, count] = sysex::parseChunkReadRequest(request);
+        if (damage == "check") {
+            answers[0][5] = char(answers[0][5] ^ 0x01);
+        } else {
+            answers[0] = sysex::chunkReply(memoryAt(address, count - 1));
+            answers[0][4] = char(count);
+        }
+        return answers;
+    });
+    QCOMPARE(transfer(0x100, 96), (QList<int>{ 32, 64, 96 }));
+    QCOMPARE(worker->outcome(), Outcome::Completed);
+    QCOMPARE(transferBuffer, memoryAt(0x100, 96));
+    const QByteArray second = sysex::chunkReadRequest(0x120, 32);
+    QTRY_COMPARE(sent().size(), 5);
+    QCOMPARE(sent().mid(1, 2), (QList<QByteArray>{ second, second }));
+}
+
+void TestQWorkThread::emptyPiecesAdvance()
+{
+    serve([](const QByteArray &request) {
+        return answer(request).isEmpty()
+                ? QList<QByteArray>()
+                : QList<QByteArray>{ QByteArray::fromHex("f07f7e7d0000f7") };
+    });
+    QCOMPARE(transfer(0x40, 33), (QList<int>{ 32, 33 }));
+    QCOMPARE(worker->outcome(), Outcome::Completed);
+    QVERIFY(transferBuffer.isEmpty());
+    QTRY_COMPARE(sent(),
+            (QList<QByteArray>{ sysex::chunkReadRequest(0x40, 32), sysex::chunkReadRequest(0x60, 1),
+                    sysex::endOfTransfer() }));
+}
+
+void TestQWorkThread::repliesNobodyWaitsForChangeNothing()
+{
+    peer->send(source, sysex::chunkReply("stale"));
+    QTest::qWait(200);
+    QVERIFY(transferBuffer.isEmpty());
+
+    // The next transfer starts from an empty buffer all the same.
+    serve(&TestQWorkThread::answer);
+    QCOMPARE(transfer(0x200, 64), (QList<int>{ 32, 64 }));
+    QCOMPARE(transferBuffer, memoryAt(0x200, 64));
+}
+
+void TestQWorkThread::garbageForeverEndsTheTransfer()
+{
+    serve([](const QByteArray &request) {
+        QList<QByteArray> answers = answer(request);
+        if (!answers.isEmpty())
+            answers[0][5] = char(answers[0][5] ^ 0x01);
+        return answers;
+    });
+    QCOMPARE(transfer(0x300, 64), QList<int>());
+    QCOMPARE(worker->outcome(), Outcome::Garbled);
+    QTRY_COMPARE(sent().size(), QWorkThread::maxRejectsInARow + 1);
+    QCOMPARE(sent().count(sysex::chunkReadRequest(0x300, 32)), QWorkThread::maxRejectsInARow);
+    QCOMPARE(sent().last(), sysex::endOfTransfer());
+}
+
+void TestQWorkThread::silenceTimesOut()
+{
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(transfer(0x400, 64, 15000), QList<int>());
+    QCOMPARE(worker->outcome(), Outcome::TimedOut);
+    QVERIFY(timer.elapsed() >= QWorkThread::maxTimeouts * QWorkThread::replyTimeoutMs);
+    QTRY_COMPARE(sent(),
+            (QList<QByteArray>{ sysex::chunkReadRequest(0x400, 32),
+                    sysex::chunkReadRequest(0x400, 32), sysex::chunkReadRequest(0x400, 32),
+                    sysex::endOfTransfer() }));
+}
+
+void TestQWorkThread::stopEndsAWaitingTransferPromptly()
+{
+    worker->setTransfer(0x500, 64);
+    worker->start();
+    QTRY_COMPARE(sent().size(), 1);
+    QElapsedTimer timer;
+    timer.start();
+    worker->stop();
+    QVERIFY(worker->wait(2000));
+    QVERIFY(timer.elapsed() < 1000);
+    QCOMPARE(worker->outcome(), Outcome::Stopped);
+    QTRY_COMPARE(sent().last(), sysex::endOfTransfer());
+}
+
+QTEST_MAIN(TestQWorkThread)
+#include "tst_qworkthread.moc"
