@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
 
 void registerMidiMetaTypes()
@@ -41,4 +42,10 @@ QStringList foreignPorts(const QStringList &names)
             foreign << name;
     }
     return foreign;
+}
+
+void waitForJackCycles()
+{
+    // Cycles last a period (1.3 ms at 64 frames, 21 ms at 1024): two of the longest usual ones.
+    QThread::msleep(50);
 }

@@ -19,6 +19,22 @@ void registerMidiMetaTypes();
 /// "jack"), then every compiled one in RtMidi's order.
 std::vector<RtMidi::Api> midiApisToTry();
 
+/// Sleeps long enough for any JACK process cycle under way to end.
+void waitForJackCycles();
+
+/// Closes the port and frees the RtMidi object. RtMidi's JACK back end frees its buffers while
+/// a process cycle that began before the close may still read them, so a JACK port is given a
+/// few cycles to finish first.
+template <class Port> void releaseMidiPort(std::unique_ptr<Port> &port)
+{
+    if (!port)
+        return;
+    port->closePort();
+    if (port->getCurrentApi() == RtMidi::UNIX_JACK)
+        waitForJackCycles();
+    port.reset();
+}
+
 /// True for a port that this program's own wrappers opened ("RtMidi Input" of the client
 /// "RtMidi Input Client", and the output alike). The back ends list them among the other ports,
 /// and the editor must never be connected to itself.

@@ -17,7 +17,7 @@ QMidiIn::~QMidiIn()
     if (midiin) {
         // Stop the input thread before the object it calls back into goes away.
         midiin->cancelCallback();
-        midiin->closePort();
+        releaseMidiPort(midiin);
     }
 }
 

@@ -10,7 +10,8 @@ QMidiOut::QMidiOut(QObject *parent) : QObject(parent)
 
 QMidiOut::~QMidiOut()
 {
-    closePort();
+    QMutexLocker locker(&sendLock);
+    releaseMidiPort(midiout);
 }
 
 bool QMidiOut::systemReachable()

@@ -2,10 +2,13 @@
 
 #include "midi/midibackend.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+
+#include <csignal>
 
 namespace {
 
@@ -16,7 +19,24 @@ QString candidateName(int index)
     return QStringLiteral("padcraft-test-%1").arg(index);
 }
 
-// Another test program may run its own server under a name at the same time.
+QString ownerFile(const QString &name)
+{
+    return QDir::temp().filePath(name + QStringLiteral(".owner"));
+}
+
+// The test program that started the server under `name`, if it still runs.
+bool ownerRuns(const QString &name)
+{
+    QFile file(ownerFile(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const int pid = file.readAll().trimmed().toInt();
+    return pid > 0 && QFile::exists(QStringLiteral("/proc/%1").arg(pid));
+}
+
+// Another test program may run its own server under a name at the same time. A server whose
+// test program died (killed on a time-out, say) is ended here, or it would hold the name for
+// good.
 bool serverProcessRuns(const QString &name)
 {
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
@@ -28,8 +48,12 @@ bool serverProcessRuns(const QString &name)
         if (args.isEmpty() || !args.first().endsWith("jackd"))
             continue;
         const int option = args.indexOf("-n");
-        if (option >= 0 && option + 1 < args.size() && args[option + 1] == name.toUtf8())
+        if (option < 0 || option + 1 >= args.size() || args[option + 1] != name.toUtf8())
+            continue;
+        if (ownerRuns(name))
             return true;
+        ::kill(pid.toInt(), SIGKILL);
+        QThread::msleep(200);
     }
     return false;
 }
@@ -65,15 +89,19 @@ bool JackServer::start(QString *error)
             continue;
         removeLeftovers(name);
         serverName = name;
+        QFile owner(ownerFile(name));
+        if (owner.open(QIODevice::WriteOnly))
+            owner.write(QByteArray::number(QCoreApplication::applicationPid()));
         qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
         qputenv("JACK_NO_START_SERVER", "1");
         // Synchronous mode: in the default asynchronous mode a loaded machine loses or doubles
-        // a few MIDI events in every few thousand.
+        // a few MIDI events in every few thousand. The generous client time-out keeps a client
+        // that the loaded machine schedules late from upsetting the engine.
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(QStringLiteral("jackd"),
-                { "-n", name, "--sync", "--no-realtime", "-t", "100", "-d", "dummy", "-r", "48000",
-                        "-p", "64" });
+                { "-n", name, "--sync", "--no-realtime", "-t", "2000", "-d", "dummy", "-r", "48000",
+                        "-p", "128" });
         if (!process.waitForStarted(5000)) {
             *error = QStringLiteral("jackd did not start: ") + process.errorString();
             return false;
@@ -100,6 +128,8 @@ void JackServer::stop()
             process.waitForFinished(5000);
         }
     }
-    if (!serverName.isEmpty())
+    if (!serverName.isEmpty()) {
         removeLeftovers(serverName);
+        QFile::remove(ownerFile(serverName));
+    }
 }

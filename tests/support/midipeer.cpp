@@ -1,11 +1,17 @@
 #include "support/midipeer.h"
 
+#include "midi/midibackend.h"
+
 #include <QMutexLocker>
 
 MidiPeer::~MidiPeer()
 {
-    for (auto &sink : sinks)
+    for (auto &sink : sinks) {
         sink->port->cancelCallback();
+        releaseMidiPort(sink->port);
+    }
+    for (auto &source : sources)
+        releaseMidiPort(source);
 }
 
 int MidiPeer::addSource(const std::string &name)
@@ -30,7 +36,7 @@ int MidiPeer::addSink(const std::string &name)
 
 void MidiPeer::removeSource(int source)
 {
-    sources[std::size_t(source)].reset();
+    releaseMidiPort(sources[std::size_t(source)]);
 }
 
 void MidiPeer::send(int source, const QByteArray &bytes)

@@ -41,7 +41,7 @@ private slots:
     void refreshStopsATransfer();
 
 private:
-    void startModule(const QStringList &arguments = {});
+    bool startModule(const QStringList &arguments = {});
     void connectToModule();
     QStringList log() const
     {
@@ -83,15 +83,17 @@ void TestEndToEnd::cleanup()
     delete answerer;
 }
 
-void TestEndToEnd::startModule(const QStringList &arguments)
+bool TestEndToEnd::startModule(const QStringList &arguments)
 {
     QString error;
-    QVERIFY2(module.start(
-                     QStringList{ "--memory", workDir.filePath("memory.bin") } + arguments, &error),
-            qPrintable(error));
+    if (!module.start(
+                QStringList{ "--memory", workDir.filePath("memory.bin") } + arguments, &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
     window = new MainWindow;
-    QVERIFY(answerer->boxes.isEmpty());
-    QVERIFY(window->findChild<QComboBox *>("inComboBox")->currentText().startsWith("Padcraft"));
+    return answerer->boxes.isEmpty()
+            && window->findChild<QComboBox *>("inComboBox")->currentText().startsWith("Padcraft");
 }
 
 void TestEndToEnd::connectToModule()
@@ -108,7 +110,7 @@ QByteArray TestEndToEnd::memory() const
 
 void TestEndToEnd::connectShowsTheModelAndKit1()
 {
-    startModule();
+    QVERIFY(startModule());
     connectToModule();
     QCOMPARE(window->statusBar()->findChild<QLabel *>()->text(), QStringLiteral("NV-2400"));
     QCOMPARE(log().mid(0, 5),
@@ -125,7 +127,7 @@ void TestEndToEnd::connectShowsTheModelAndKit1()
 
 void TestEndToEnd::choosingAKitShowsIt()
 {
-    startModule();
+    QVERIFY(startModule());
     connectToModule();
     window->findChild<QComboBox *>("kitComboBox")->setCurrentIndex(2);
     QTRY_VERIFY(log().contains("Kit 3 Load OK"));
@@ -135,7 +137,7 @@ void TestEndToEnd::choosingAKitShowsIt()
 
 void TestEndToEnd::saveStoresTheKitInTheModule()
 {
-    startModule();
+    QVERIFY(startModule());
     connectToModule();
     window->findChild<QComboBox *>("targetComboBox")->setCurrentIndex(3);
     window->findChild<QTableWidget *>("tableWidget")->item(16, 3)->setText("99");
@@ -152,7 +154,7 @@ void TestEndToEnd::saveStoresTheKitInTheModule()
 
 void TestEndToEnd::failedSaveIsShown()
 {
-    startModule({ "--fail-save" });
+    QVERIFY(startModule({ "--fail-save" }));
     connectToModule();
     window->findChild<QPushButton *>("savePushButton")->click();
     QTRY_COMPARE(answerer->boxes.size(), 2);
@@ -163,7 +165,7 @@ void TestEndToEnd::failedSaveIsShown()
 
 void TestEndToEnd::resetIsConfirmed()
 {
-    startModule();
+    QVERIFY(startModule());
     connectToModule();
     window->findChild<QAction *>("actionReset")->trigger();
     QTRY_COMPARE(answerer->boxes, (QList<Box>{ { "INFORMATION", "Device reset ok." } }));
@@ -171,7 +173,7 @@ void TestEndToEnd::resetIsConfirmed()
 
 void TestEndToEnd::saveAllWritesEveryKit()
 {
-    startModule();
+    QVERIFY(startModule());
     connectToModule();
     const QString fileName = workDir.filePath("all kits.bak");
     answerer->queueFile(fileName);
@@ -194,7 +196,7 @@ void TestEndToEnd::saveAllWritesEveryKit()
 
 void TestEndToEnd::corruptedChunkIsReadAgain()
 {
-    startModule({ "--corrupt-chunk", "2" });
+    QVERIFY(startModule({ "--corrupt-chunk", "2" }));
     connectToModule();
     QCOMPARE(encodeKitRecord(currentKit), memoryKit(0));
     const QString secondChunk = QString::fromLatin1(
@@ -205,7 +207,7 @@ void TestEndToEnd::corruptedChunkIsReadAgain()
 
 void TestEndToEnd::silentModuleTimesOut()
 {
-    startModule({ "--silent-after", "3" });
+    QVERIFY(startModule({ "--silent-after", "3" }));
     window->findChild<QPushButton *>("connectButton")->click();
     QTRY_COMPARE_WITH_TIMEOUT(
             answerer->boxes, (QList<Box>{ { "error", "Transfer timed out!" } }), 15000);
@@ -219,7 +221,7 @@ void TestEndToEnd::silentModuleTimesOut()
 
 void TestEndToEnd::refreshStopsATransfer()
 {
-    startModule({ "--pace" }); // slow enough to catch the transfer running
+    QVERIFY(startModule({ "--pace" })); // slow enough to catch the transfer running
     window->findChild<QPushButton *>("connectButton")->click();
     QTRY_VERIFY(window->findChild<QThread *>()->isRunning());
     window->findChild<QPushButton *>("refdevPushButton")->click();

@@ -16,6 +16,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace {
 
 const char description[] =
@@ -76,6 +80,10 @@ void paceFor(const QByteArray &bytes, bool pace)
 
 int main(int argc, char **argv)
 {
+#ifdef __linux__
+    // Whoever started the module (the run script, a test) may die without ending it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("padcraft-module"));
     QCommandLineParser parser;
@@ -187,5 +195,7 @@ int main(int argc, char **argv)
             QTextStream(stderr) << "padcraft-module: cannot write " << memoryFile << '\n';
     }
     input->cancelCallback();
+    releaseMidiPort(input);
+    releaseMidiPort(output);
     return 0;
 }

@@ -1,0 +1,160 @@
+// Times kit reads of the editor's transfer worker against the virtual module paced at the speed
+// of a MIDI cable, and sets them against the least time the protocol needs on that cable.
+#include "midi/qmidiin.h"
+#include "midi/qmidimessage.h"
+#include "midi/qmidiout.h"
+#include "protocol/qworkthread.h"
+#include "protocol/sysex.h"
+#include "support/jackserver.h"
+#include "support/moduleprocess.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr double cableSecondsPerByte = 10.0 / 31250; // 8 data bits, a start and a stop bit
+
+// One request at a time: each chunk costs its request and its reply on the cable.
+double cableBound(int byteCount)
+{
+    double bytes = 0;
+    for (int done = 0; done < byteCount; done += 32) {
+        const int chunk = std::min(32, byteCount - done);
+        bytes += sysex::chunkReadRequest(0, quint8(chunk)).size()
+                + sysex::chunkReply(QByteArray(chunk, '\0')).size();
+    }
+    return bytes * cableSecondsPerByte;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Run
+{
+    double dataSeconds = 0; // from the header to the last chunk accepted
+    double cpuShare = 0; // of one core, while the data came in
+};
+
+class Bench
+{
+public:
+    Bench(QMidiIn *in, QMidiOut *out) : midiIn(in), midiOut(out), worker(in, out)
+    {
+        QObject::connect(midiIn, SIGNAL(midiMessageReceived(QMidiMessage *)), &worker,
+                SLOT(on_midi_message_received(QMidiMessage *)));
+        QObject::connect(
+                midiIn, &QMidiIn::midiMessageReceived, &worker, [this](QMidiMessage *message) {
+                    message->deleteLater();
+                    const std::vector<unsigned char> data = message->getSysExData();
+                    const QByteArray bytes(
+                            reinterpret_cast<const char *>(data.data()), int(data.size()));
+                    if (sysex::classify(bytes) != sysex::Reply::TransferHeader)
+                        return;
+                    const sysex::TransferHeader header = sysex::parseTransferHeader(bytes);
+                    expected = header.byteCount;
+                    clock.start();
+                    cpuAtStart = cpuSeconds();
+                    worker.setTransfer(header.startAddress, header.byteCount);
+                    worker.start();
+                });
+        // Runs on the worker thread, as the value is reported.
+        QObject::connect(
+                &worker, &QWorkThread::setProgressBarValue, &worker,
+                [this](int done) {
+                    if (done == expected) {
+                        run.dataSeconds = double(clock.nsecsElapsed()) / 1e9;
+                        run.cpuShare = (cpuSeconds() - cpuAtStart) / run.dataSeconds;
+                    }
+                },
+                Qt::DirectConnection);
+    }
+
+    Run read(const QByteArray &request)
+    {
+        run = {};
+        QEventLoop loop;
+        QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        midiOut->sendMessage(
+                reinterpret_cast<const unsigned char *>(request.constData()), request.size());
+        loop.exec();
+        worker.wait();
+        return run;
+    }
+
+private:
+    QMidiIn *midiIn;
+    QMidiOut *midiOut;
+    QWorkThread worker;
+    QElapsedTimer clock;
+    double cpuAtStart = 0;
+    int expected = -1;
+    Run run;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int repeats = 3;
+
+    JackServer server;
+    QString error;
+    if (!server.start(&error)) {
+        QTextStream(stderr) << "bench: " << error << '\n';
+        return 1;
+    }
+    ModuleProcess module;
+    if (!module.start({ "--pace", "--kits", "16" }, &error)) {
+        QTextStream(stderr) << "bench: " << error << '\n';
+        return 1;
+    }
+    QMidiIn in;
+    QMidiOut out_;
+    in.getPortNames();
+    out_.getPortNames();
+    in.openPort(0);
+    in.ignoreTypes(false, true, true);
+    out_.openPort(0);
+    Bench bench(&in, &out_);
+
+    const struct
+    {
+        const char *name;
+        QByteArray request;
+        int bytes;
+    } cases[] = { { "one kit", sysex::kitReadRequest(0), 236 },
+        { "all 16 kits", sysex::allKitsReadRequest(), 16 * 236 } };
+    out << "case          bytes  cable bound  measured (min/median)   over bound  worker CPU\n";
+    for (const auto &benchCase : cases) {
+        QList<Run> runs;
+        for (int i = 0; i < repeats; ++i)
+            runs << bench.read(benchCase.request);
+        std::sort(runs.begin(), runs.end(),
+                [](const Run &a, const Run &b) { return a.dataSeconds < b.dataSeconds; });
+        const double bound = cableBound(benchCase.bytes);
+        const Run &median = runs[repeats / 2];
+        out << QString::asprintf(
+                "%-12s %6d  %8.1f ms  %7.1f / %7.1f ms      %+5.1f %%    %4.1f %%\n",
+                benchCase.name, benchCase.bytes, bound * 1000, runs.first().dataSeconds * 1000,
+                median.dataSeconds * 1000, (median.dataSeconds / bound - 1) * 100,
+                median.cpuShare * 100);
+    }
+    in.closePort();
+    out_.closePort();
+    module.stop();
+    return 0;
+}
