@@ -113,7 +113,10 @@ int main(int argc, char **argv)
 
     JackServer server;
     QString error;
-    if (!server.start(&error)) {
+    // The shortest period the dummy driver keeps up with here, so that the transport adds as
+    // little as it can to each round trip.
+    const int period = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 16;
+    if (!server.start(&error, period)) {
         QTextStream(stderr) << "bench: " << error << '\n';
         return 1;
     }
@@ -138,6 +141,7 @@ int main(int argc, char **argv)
         int bytes;
     } cases[] = { { "one kit", sysex::kitReadRequest(0), 236 },
         { "all 16 kits", sysex::allKitsReadRequest(), 16 * 236 } };
+    out << "JACK period " << period << " frames (" << period / 48.0 << " ms)\n";
     out << "case          bytes  cable bound  measured (min/median)   over bound  worker CPU\n";
     for (const auto &benchCase : cases) {
         QList<Run> runs;

@@ -81,7 +81,7 @@ bool acceptsClients()
 
 } // namespace
 
-bool JackServer::start(QString *error)
+bool JackServer::start(QString *error, int period)
 {
     for (int index = 0; index < nameCount; ++index) {
         const QString name = candidateName(index);
@@ -101,7 +101,7 @@ bool JackServer::start(QString *error)
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(QStringLiteral("jackd"),
                 { "-n", name, "--sync", "--no-realtime", "-t", "2000", "-d", "dummy", "-r", "48000",
-                        "-p", "128" });
+                        "-p", QString::number(period) });
         if (!process.waitForStarted(5000)) {
             *error = QStringLiteral("jackd did not start: ") + process.errorString();
             return false;

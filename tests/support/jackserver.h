@@ -15,8 +15,9 @@ public:
     JackServer &operator=(const JackServer &) = delete;
 
     /// Starts the server and waits until it accepts clients. False, with the reason in
-    /// `error`, when no server could be started.
-    bool start(QString *error);
+    /// `error`, when no server could be started. `period` is in frames at 48 kHz: each hop
+    /// through the server can take that long.
+    bool start(QString *error, int period = 128);
     /// Stops the server by its pid, then removes what a badly ended server leaves in /dev/shm.
     /// Every client of the server should be gone by then.
     void stop();
