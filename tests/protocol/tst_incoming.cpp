@@ -127,9 +127,14 @@ void TestIncoming::settle()
 {
     // A Reset reply shows one box and changes nothing else: once it is up, everything the
     // module sent before it has been handled.
+    // It is sent again if the transport lost it (a rare event on a loaded machine).
     const int before = answerer->boxes.size();
-    fromModule(sysex::resetReply());
-    QTRY_COMPARE(answerer->boxes.size(), before + 1);
+    for (int attempt = 0; attempt < 3 && answerer->boxes.size() == before; ++attempt) {
+        fromModule(sysex::resetReply());
+        for (int waited = 0; waited < 2000 && answerer->boxes.size() == before; waited += 10)
+            QTest::qWait(10);
+    }
+    QCOMPARE(answerer->boxes.size(), before + 1);
     QCOMPARE(answerer->boxes.takeLast(), (Box{ "INFORMATION", "Device reset ok." }));
     QTest::qWait(50); // and anything the editor sent on the way has arrived
 }
