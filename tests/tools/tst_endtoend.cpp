@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ private slots:
     void corruptedChunkIsReadAgain();
     void silentModuleTimesOut();
     void refreshStopsATransfer();
+    void liveEditsReachTheModuleAndSaveKeepsThem();
 
 private:
     bool startModule(const QStringList &arguments = {});
@@ -231,6 +233,38 @@ void TestEndToEnd::refreshStopsATransfer()
     QTest::qWait(200); // the worker's end reaches the window later and must change nothing
     QCOMPARE(currentKit.magic, 0u);
     QVERIFY(answerer->boxes.isEmpty());
+}
+
+void TestEndToEnd::liveEditsReachTheModuleAndSaveKeepsThem()
+{
+    QVERIFY(startModule());
+    connectToModule();
+    auto *table = window->findChild<QTableWidget *>("tableWidget");
+    const auto edit = [table](int row, int column, const std::function<void(QWidget *)> &change) {
+        QAbstractItemDelegate *delegate = table->itemDelegateForColumn(column);
+        const QModelIndex index = table->model()->index(row, column);
+        QWidget *editor = delegate->createEditor(table->viewport(), {}, index);
+        delegate->setEditorData(editor, index);
+        change(editor);
+        delegate->setModelData(editor, table->model(), index);
+        delete editor;
+    };
+    edit(16, 3, [](QWidget *editor) { qobject_cast<QSpinBox *>(editor)->setValue(99); });
+    edit(6, 1, [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(10); });
+    QTRY_VERIFY(module.trace().contains("event pad 16 volume 99"));
+    QTRY_VERIFY(module.trace().contains("event pad 6 group 1 voice 10"));
+
+    window->findChild<QPushButton *>("savePushButton")->click();
+    QTRY_COMPARE(answerer->boxes.size(), 2);
+    QCOMPARE(answerer->boxes.last(), (Box{ "info", "Save ok!" }));
+    auto *kits = window->findChild<QComboBox *>("kitComboBox");
+    kits->setCurrentIndex(1);
+    QTRY_VERIFY(log().contains("Kit 2 Load OK"));
+    kits->setCurrentIndex(0);
+    QTRY_COMPARE(log().count("Kit 1 Load OK"), 2);
+    QCOMPARE(table->item(16, 3)->text(), QStringLiteral("99"));
+    QCOMPARE(table->item(6, 1)->text(), voiceNames[1][10]);
+    QCOMPARE(currentKit.pads[6].voice, quint16(10));
 }
 
 QTEST_MAIN(TestEndToEnd)
