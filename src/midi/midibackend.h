@@ -19,6 +19,42 @@ void registerMidiMetaTypes();
 /// "jack"), then every compiled one in RtMidi's order.
 std::vector<RtMidi::Api> midiApisToTry();
 
+/// Once a back end has reached its MIDI system, true; otherwise asks again, quietly (a JACK
+/// server may run by now), clears `failure` when it answers, and puts `callback` back in place.
+template <class Port>
+bool recheckMidiSystem(Port &port, QString &failure, RtMidiErrorCallback callback, void *userData)
+{
+    if (failure.isEmpty())
+        return true;
+    const bool reachable = midiSystemReachable(port);
+    port.setErrorCallback(callback, userData);
+    if (reachable)
+        failure.clear();
+    return reachable;
+}
+
+/// Every port the back end lists, in its order.
+template <class Port> QStringList systemPortNames(Port &port)
+{
+    QStringList names;
+    const unsigned int count = port.getPortCount();
+    for (unsigned int i = 0; i < count; ++i)
+        names << QString::fromStdString(port.getPortName(i));
+    return names;
+}
+
+/// The wrappers number ports by their position in the names they last listed, which leave out
+/// this program's own ports; the back end's numbering includes those and changes as ports come
+/// and go. Returns the back end's number of the listed port at `position`, -1 when that port
+/// has gone since, and a position past the list unchanged (RtMidi then reports it).
+template <class Port>
+int systemPortNumber(Port &port, const QStringList &listed, unsigned int position)
+{
+    if (position >= unsigned(listed.size()))
+        return int(position);
+    return systemPortNames(port).indexOf(listed[int(position)]);
+}
+
 /// Sleeps long enough for any JACK process cycle under way to end.
 void waitForJackCycles();
 

@@ -23,33 +23,14 @@ QMidiIn::~QMidiIn()
 
 bool QMidiIn::systemReachable()
 {
-    if (!midiin)
-        return false;
-    if (failure.isEmpty())
-        return true;
-    // Nothing was reachable at start; the MIDI system (a JACK server) may run by now. Asking
-    // quietly keeps a still missing one from adding a log line at every refresh.
-    const bool reachable = midiSystemReachable(*midiin);
-    midiin->setErrorCallback(&QMidiIn::errorCallback, this);
-    if (reachable)
-        failure.clear();
-    return reachable;
-}
-
-QStringList QMidiIn::systemPortNames() const
-{
-    QStringList names;
-    const unsigned int count = midiin->getPortCount();
-    for (unsigned int i = 0; i < count; ++i)
-        names << QString::fromStdString(midiin->getPortName(i));
-    return names;
+    return midiin && recheckMidiSystem(*midiin, failure, &QMidiIn::errorCallback, this);
 }
 
 QStringList QMidiIn::getPortNames()
 {
     listedPorts.clear();
     if (systemReachable())
-        listedPorts = foreignPorts(systemPortNames());
+        listedPorts = foreignPorts(systemPortNames(*midiin));
     return listedPorts;
 }
 
@@ -57,20 +38,14 @@ void QMidiIn::openPort(unsigned int portNumber)
 {
     if (!midiin)
         return;
-    // The number is a position in the last listed names, which leave out this program's own
-    // ports; the system's numbering includes them and changes as ports come and go.
-    unsigned int systemNumber = portNumber;
-    if (portNumber < unsigned(listedPorts.size())) {
-        const int found = systemPortNames().indexOf(listedPorts[int(portNumber)]);
-        if (found < 0) {
-            emit midiErrorOccured(RtMidiError::INVALID_DEVICE,
-                    QStringLiteral("QMidiIn::openPort: the port '%1' is no longer available.")
-                            .arg(listedPorts[int(portNumber)]));
-            return;
-        }
-        systemNumber = unsigned(found);
+    const int systemNumber = systemPortNumber(*midiin, listedPorts, portNumber);
+    if (systemNumber < 0) {
+        emit midiErrorOccured(RtMidiError::INVALID_DEVICE,
+                QStringLiteral("QMidiIn::openPort: the port '%1' is no longer available.")
+                        .arg(listedPorts[int(portNumber)]));
+        return;
     }
-    midiin->openPort(systemNumber, "RtMidi Input");
+    midiin->openPort(unsigned(systemNumber), "RtMidi Input");
 }
 
 void QMidiIn::closePort()

@@ -32,7 +32,6 @@ signals:
 private:
     static void inputCallback(double deltaTime, std::vector<unsigned char> *bytes, void *userData);
     bool systemReachable();
-    QStringList systemPortNames() const;
     static void errorCallback(RtMidiError::Type type, const std::string &text, void *userData);
 
     std::unique_ptr<RtMidiIn> midiin;

@@ -16,33 +16,14 @@ QMidiOut::~QMidiOut()
 
 bool QMidiOut::systemReachable()
 {
-    if (!midiout)
-        return false;
-    if (failure.isEmpty())
-        return true;
-    // Nothing was reachable at start; the MIDI system (a JACK server) may run by now. Asking
-    // quietly keeps a still missing one from adding a log line at every refresh.
-    const bool reachable = midiSystemReachable(*midiout);
-    midiout->setErrorCallback(&QMidiOut::errorCallback, this);
-    if (reachable)
-        failure.clear();
-    return reachable;
-}
-
-QStringList QMidiOut::systemPortNames() const
-{
-    QStringList names;
-    const unsigned int count = midiout->getPortCount();
-    for (unsigned int i = 0; i < count; ++i)
-        names << QString::fromStdString(midiout->getPortName(i));
-    return names;
+    return midiout && recheckMidiSystem(*midiout, failure, &QMidiOut::errorCallback, this);
 }
 
 QStringList QMidiOut::getPortNames()
 {
     listedPorts.clear();
     if (systemReachable())
-        listedPorts = foreignPorts(systemPortNames());
+        listedPorts = foreignPorts(systemPortNames(*midiout));
     return listedPorts;
 }
 
@@ -51,20 +32,14 @@ void QMidiOut::openPort(unsigned int portNumber)
     QMutexLocker locker(&sendLock);
     if (!midiout)
         return;
-    // The number is a position in the last listed names, which leave out this program's own
-    // ports; the system's numbering includes them and changes as ports come and go.
-    unsigned int systemNumber = portNumber;
-    if (portNumber < unsigned(listedPorts.size())) {
-        const int found = systemPortNames().indexOf(listedPorts[int(portNumber)]);
-        if (found < 0) {
-            emit midiErrorOccured(RtMidiError::INVALID_DEVICE,
-                    QStringLiteral("QMidiOut::openPort: the port '%1' is no longer available.")
-                            .arg(listedPorts[int(portNumber)]));
-            return;
-        }
-        systemNumber = unsigned(found);
+    const int systemNumber = systemPortNumber(*midiout, listedPorts, portNumber);
+    if (systemNumber < 0) {
+        emit midiErrorOccured(RtMidiError::INVALID_DEVICE,
+                QStringLiteral("QMidiOut::openPort: the port '%1' is no longer available.")
+                        .arg(listedPorts[int(portNumber)]));
+        return;
     }
-    midiout->openPort(systemNumber, "RtMidi Output");
+    midiout->openPort(unsigned(systemNumber), "RtMidi Output");
 }
 
 void QMidiOut::closePort()

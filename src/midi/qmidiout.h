@@ -33,7 +33,6 @@ signals:
 
 private:
     bool systemReachable();
-    QStringList systemPortNames() const;
     static void errorCallback(RtMidiError::Type type, const std::string &text, void *userData);
     void send(const std::vector<unsigned char> &bytes);
 
