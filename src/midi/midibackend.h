@@ -58,6 +58,16 @@ int systemPortNumber(Port &port, const QStringList &listed, unsigned int positio
 /// Sleeps long enough for any JACK process cycle under way to end.
 void waitForJackCycles();
 
+/// Closes the port. libjack races when a client unregisters a port while its notification
+/// thread still handles an earlier change of the graph (another port that just went, say): it
+/// crashes now and then. A JACK port therefore lets the graph settle first.
+template <class Port> void closeMidiPort(Port &port)
+{
+    if (port.isPortOpen() && port.getCurrentApi() == RtMidi::UNIX_JACK)
+        waitForJackCycles();
+    port.closePort();
+}
+
 /// Closes the port and frees the RtMidi object. RtMidi's JACK back end frees its buffers while
 /// a process cycle that began before the close may still read them, so a JACK port is given a
 /// few cycles to finish first.
@@ -65,7 +75,7 @@ template <class Port> void releaseMidiPort(std::unique_ptr<Port> &port)
 {
     if (!port)
         return;
-    port->closePort();
+    closeMidiPort(*port);
     if (port->getCurrentApi() == RtMidi::UNIX_JACK)
         waitForJackCycles();
     port.reset();

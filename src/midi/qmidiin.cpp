@@ -51,7 +51,7 @@ void QMidiIn::openPort(unsigned int portNumber)
 void QMidiIn::closePort()
 {
     if (midiin)
-        midiin->closePort();
+        closeMidiPort(*midiin);
 }
 
 bool QMidiIn::isPortOpen() const

@@ -46,7 +46,7 @@ void QMidiOut::closePort()
 {
     QMutexLocker locker(&sendLock);
     if (midiout)
-        midiout->closePort();
+        closeMidiPort(*midiout);
 }
 
 bool QMidiOut::isPortOpen() const

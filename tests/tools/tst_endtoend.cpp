@@ -101,7 +101,7 @@ bool TestEndToEnd::startModule(const QStringList &arguments)
 void TestEndToEnd::connectToModule()
 {
     window->findChild<QPushButton *>("connectButton")->click();
-    QTRY_VERIFY(log().contains("Kit 1 Load OK"));
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains("Kit 1 Load OK"), 15000);
 }
 
 QByteArray TestEndToEnd::memory() const
