@@ -5,6 +5,7 @@
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
 #include "protocol/sysex.h"
+#include "support/celledit.h"
 #include "support/jackserver.h"
 #include "support/midipeer.h"
 #include "support/modalanswerer.h"
@@ -124,13 +125,7 @@ void TestEditing::cleanup()
 
 void TestEditing::edit(int row, int column, const Change &change)
 {
-    QAbstractItemDelegate *delegate = table()->itemDelegateForColumn(column);
-    const QModelIndex index = table()->model()->index(row, column);
-    QWidget *editor = delegate->createEditor(table()->viewport(), QStyleOptionViewItem(), index);
-    delegate->setEditorData(editor, index);
-    change(editor);
-    delegate->setModelData(editor, table()->model(), index);
-    delete editor;
+    editCell(*table(), row, column, change);
 }
 
 QList<QByteArray> TestEditing::sentSoFar()

@@ -2,6 +2,7 @@
 #include "app/programstate.h"
 #include "kit/kitrecord.h"
 #include "protocol/sysex.h"
+#include "support/celledit.h"
 #include "support/jackserver.h"
 #include "support/modalanswerer.h"
 #include "support/moduleprocess.h"
@@ -240,17 +241,10 @@ void TestEndToEnd::liveEditsReachTheModuleAndSaveKeepsThem()
     QVERIFY(startModule());
     connectToModule();
     auto *table = window->findChild<QTableWidget *>("tableWidget");
-    const auto edit = [table](int row, int column, const std::function<void(QWidget *)> &change) {
-        QAbstractItemDelegate *delegate = table->itemDelegateForColumn(column);
-        const QModelIndex index = table->model()->index(row, column);
-        QWidget *editor = delegate->createEditor(table->viewport(), {}, index);
-        delegate->setEditorData(editor, index);
-        change(editor);
-        delegate->setModelData(editor, table->model(), index);
-        delete editor;
-    };
-    edit(16, 3, [](QWidget *editor) { qobject_cast<QSpinBox *>(editor)->setValue(99); });
-    edit(6, 1, [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(10); });
+    editCell(
+            *table, 16, 3, [](QWidget *editor) { qobject_cast<QSpinBox *>(editor)->setValue(99); });
+    editCell(*table, 6, 1,
+            [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(10); });
     QTRY_VERIFY(module.trace().contains("event pad 16 volume 99"));
     QTRY_VERIFY(module.trace().contains("event pad 6 group 1 voice 10"));
 
