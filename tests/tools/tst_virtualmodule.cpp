@@ -137,6 +137,28 @@ void TestVirtualModule::faults()
     QCOMPARE(chunk(), sysex::ChunkVerdict::Accept);
     QCOMPARE(chunk(), sysex::ChunkVerdict::Ignore); // silent from now on
     QVERIFY(module.receive(sysex::identifyRequest()).isEmpty());
+
+    ModuleOptions garbageOptions;
+    garbageOptions.garbage = true;
+    VirtualModule garbage(garbageOptions);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(sysex::judgeChunkReply(
+                         garbage.receive(sysex::chunkReadRequest(VirtualModule::memoryBase, 8))
+                                 .value(0),
+                         &data),
+                sysex::ChunkVerdict::Reject);
+    }
+
+    ModuleOptions alteringOptions;
+    alteringOptions.saveAltered = true;
+    VirtualModule altering(alteringOptions);
+    KitRecord kit = decodeKitRecord(demoKitMemory(1));
+    kit.kitNumber = 2;
+    QCOMPARE(altering.receive(sysex::kitSave(encodeKitRecord(kit))),
+            QList<QByteArray>{ sysex::saveResult(0x00) });
+    const QByteArray stored = altering.memory().mid(2 * 236, 236);
+    QCOMPARE(stored.left(235), encodeKitRecord(kit).left(235));
+    QVERIFY(stored != encodeKitRecord(kit));
 }
 
 void TestVirtualModule::memoryMustHoldWholeKits()

@@ -111,10 +111,14 @@ int main(int argc, char **argv)
             QStringLiteral("k"));
     const QCommandLineOption failSaveOption(
             QStringLiteral("fail-save"), QStringLiteral("Answer every Kit save with a failure."));
+    const QCommandLineOption garbageOption(QStringLiteral("garbage"),
+            QStringLiteral("Send a wrong check byte in every chunk reply."));
+    const QCommandLineOption saveAlteredOption(QStringLiteral("save-altered"),
+            QStringLiteral("Store every Kit save with its last byte changed, and answer success."));
     const QCommandLineOption traceOption(QStringLiteral("trace"),
             QStringLiteral("Print every message in and out as hex, and what it changed."));
     parser.addOptions({ modelOption, kitsOption, memoryOption, paceOption, corruptOption,
-            silentOption, failSaveOption, traceOption });
+            silentOption, failSaveOption, garbageOption, saveAlteredOption, traceOption });
     parser.process(app);
 
     QTextStream out(stdout);
@@ -124,6 +128,8 @@ int main(int argc, char **argv)
     options.corruptChunk = parser.value(corruptOption).toInt();
     options.silentAfter = parser.value(silentOption).toInt();
     options.failSave = parser.isSet(failSaveOption);
+    options.garbage = parser.isSet(garbageOption);
+    options.saveAltered = parser.isSet(saveAlteredOption);
     const bool pace = parser.isSet(paceOption);
     const bool trace = parser.isSet(traceOption);
     const QString memoryFile = parser.value(memoryOption);

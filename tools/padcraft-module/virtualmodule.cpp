@@ -96,9 +96,15 @@ QList<QByteArray> VirtualModule::receive(const QByteArray &message)
             events << QStringLiteral("save refused");
             return { sysex::saveResult(0x01) };
         }
-        kitMemory.replace(int(slot) * KitRecord::Size, KitRecord::Size, *record);
+        QByteArray stored = *record;
+        if (options.saveAltered) {
+            // The last byte of the last pad: a fault the editor can only see by reading back.
+            stored[KitRecord::Size - 1] = char(quint8(stored[KitRecord::Size - 1]) ^ 0x01);
+            events << QStringLiteral("altered kit %1").arg(slot + 1);
+        }
+        kitMemory.replace(int(slot) * KitRecord::Size, KitRecord::Size, stored);
         if (int(slot) == editIndex)
-            editKit = decodeKitRecord(*record);
+            editKit = decodeKitRecord(stored);
         memoryChanged = true;
         events << QStringLiteral("saved kit %1").arg(slot + 1);
         return { sysex::saveResult(0x00) };
@@ -132,7 +138,7 @@ QList<QByteArray> VirtualModule::answerChunkRead(const QByteArray &message)
     }
     QByteArray reply = sysex::chunkReply(data);
     ++chunksAnswered;
-    if (!corruptionDone && chunksAnswered == options.corruptChunk) {
+    if (options.garbage || (!corruptionDone && chunksAnswered == options.corruptChunk)) {
         corruptionDone = true;
         reply[5] = char((quint8(reply[5]) + 1) & 0x7F);
         events << QStringLiteral("corrupted chunk %1").arg(chunksAnswered);

@@ -14,6 +14,8 @@ struct ModuleOptions
     int corruptChunk = 0; ///< when > 0: the check byte of this chunk reply (1-based) is wrong once
     int silentAfter = 0; ///< when > 0: nothing is answered after this many chunk replies
     bool failSave = false; ///< answer every Kit save with a failure
+    bool garbage = false; ///< every chunk reply carries a wrong check byte, forever
+    bool saveAltered = false; ///< store every Kit save with one byte changed, yet answer success
 };
 
 /// The drum module's side of the protocol, without MIDI: messages in, answers out. Kits live
