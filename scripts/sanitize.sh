@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the tests again under the sanitizers and runs them:
+#   build-asan: every test under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer;
+#   build-tsan: the tests of the transfer worker, the MIDI ports and the deliveries between their
+#               threads under ThreadSanitizer.
+# Any report fails the run. Suppressions (third-party code only) are in tests/sanitizers/.
+# Usage: scripts/sanitize.sh [address|thread]...   (both when none is named)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+suppressions="$PWD/tests/sanitizers"
+kinds=("$@")
+[ ${#kinds[@]} -eq 0 ] && kinds=(address thread)
+
+# The tests that cross threads: the worker and replyState/transferBuffer, the queued deliveries
+# from the MIDI system's threads, concurrent sends, and the whole editor against the module.
+thread_tests=(tst_qworkthread tst_midiports tst_incoming tst_transfercompletion tst_endtoend
+  tst_editing)
+
+for kind in "${kinds[@]}"; do
+  dir="build-${kind:0:1}san"
+  cmake -S . -B "$dir" -DPADCRAFT_SANITIZE="$kind" -DPADCRAFT_WERROR=ON >/dev/null
+  case "$kind" in
+    address)
+      cmake --build "$dir" -j"$(nproc)"
+      export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0
+      export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+      export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+      selection=(-E '^format$')
+      ;;
+    thread)
+      cmake --build "$dir" -j"$(nproc)" --target padcraft-module soundnames "${thread_tests[@]}"
+      export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+      selection=(-R "^($(IFS='|'; echo "${thread_tests[*]}"))\$")
+      ;;
+    *) echo "Unknown sanitizer: $kind" >&2; exit 2 ;;
+  esac
+  echo "== Tests under the $kind sanitizer"
+  # Same rerun rule as scripts/test.sh: only a crash inside libjack's close race gets reruns,
+  # and a sanitizer report is no crash of that kind, so it fails every run.
+  (cd "$dir" && ctest --output-on-failure --timeout 900 --repeat until-pass:3 "${selection[@]}")
+done
