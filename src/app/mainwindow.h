@@ -3,10 +3,13 @@
 #include "midi/midibackend.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <vector>
 
+class KitJob;
 class QLabel;
 class QProgressBar;
+class QProgressDialog;
 class QMidiMessage;
 class QWorkThread;
 class Ui_MainWindow;
@@ -56,6 +59,8 @@ private slots:
     void on_actionReset_triggered();
     void on_connectButton_clicked();
     void on_section_clicked(int index);
+    void on_actionBackUpKits_triggered();
+    void on_actionRestoreKits_triggered();
 
 private:
     /// Appends one line to the message log, always as plain text.
@@ -69,6 +74,11 @@ private:
     void handleIdentifyReply(const QByteArray &message);
     void handleResult(const QByteArray &message, bool isSave);
     void handleTransferHeader(const QByteArray &message);
+    /// Refuses, with a box, a backup or restore that cannot start now.
+    bool kitJobMayStart();
+    /// Runs a backup or restore with a progress dialog; the module's answers go to it.
+    void runKitJob(KitJob *job, const QString &title);
+    void endKitJob(QProgressDialog *progress);
 
     Ui_MainWindow *ui;
     QLabel *modelLabel;
@@ -77,6 +87,7 @@ private:
     QWorkThread *workThread;
     QString allKitsFileName;
     quint32 dumpTag = 0;
+    QPointer<KitJob> kitJob; // the backup or restore under way
 };
 
 /// "Padcraft " followed by the version, as the window shows it.

@@ -63,6 +63,10 @@ void Ui_MainWindow::setupUi(QMainWindow *mainWindow)
     action_D->setObjectName(QString::fromUtf8("action_D"));
     actionReset = new QAction(mainWindow);
     actionReset->setObjectName(QString::fromUtf8("actionReset"));
+    actionBackUpKits = new QAction(mainWindow);
+    actionBackUpKits->setObjectName(QString::fromUtf8("actionBackUpKits"));
+    actionRestoreKits = new QAction(mainWindow);
+    actionRestoreKits->setObjectName(QString::fromUtf8("actionRestoreKits"));
 
     centralWidget = new QWidget(mainWindow);
     centralWidget->setObjectName(QString::fromUtf8("centralWidget"));
@@ -268,6 +272,8 @@ void Ui_MainWindow::setupUi(QMainWindow *mainWindow)
     menu_2->setObjectName(QString::fromUtf8("menu_2"));
     menu_3 = new QMenu(menuBar);
     menu_3->setObjectName(QString::fromUtf8("menu_3"));
+    menu_4 = new QMenu(menuBar);
+    menu_4->setObjectName(QString::fromUtf8("menu_4"));
     mainWindow->setMenuBar(menuBar);
     mainToolBar = new QToolBar(mainWindow);
     mainToolBar->setObjectName(QString::fromUtf8("mainToolBar"));
@@ -279,6 +285,7 @@ void Ui_MainWindow::setupUi(QMainWindow *mainWindow)
     menuBar->addAction(menu->menuAction());
     menuBar->addAction(menu_2->menuAction());
     menuBar->addAction(menu_3->menuAction());
+    menuBar->addAction(menu_4->menuAction());
     menu->addAction(action_O);
     menu->addAction(action_S);
     menu->addSeparator();
@@ -291,6 +298,8 @@ void Ui_MainWindow::setupUi(QMainWindow *mainWindow)
     menu_2->addSeparator();
     menu_3->addAction(action_data);
     menu_3->addSeparator();
+    menu_4->addAction(actionBackUpKits);
+    menu_4->addAction(actionRestoreKits);
 
     retranslateUi(mainWindow);
 
@@ -315,6 +324,8 @@ void Ui_MainWindow::retranslateUi(QMainWindow *mainWindow)
     action_D->setText(tr("Disconnect(&D)"));
     action_D->setShortcut(QKeySequence(tr("Ctrl+D")));
     actionReset->setText(tr("Reset Device"));
+    actionBackUpKits->setText(tr("Back Up Kits to Folder..."));
+    actionRestoreKits->setText(tr("Restore Kits from Files..."));
 
     static const char *const columnTitles[] = { "GROUP", "VOICE", "PITCH", "VOLUME", "PAN",
         "FX SEND" };
@@ -369,4 +380,5 @@ void Ui_MainWindow::retranslateUi(QMainWindow *mainWindow)
     menu->setTitle(tr("File"));
     menu_2->setTitle(tr("Device"));
     menu_3->setTitle(tr("Options"));
+    menu_4->setTitle(tr("Kits"));
 }

@@ -31,6 +31,8 @@ public:
     QAction *action_data;
     QAction *action_D;
     QAction *actionReset;
+    QAction *actionBackUpKits;
+    QAction *actionRestoreKits;
     QWidget *centralWidget;
     QGridLayout *gridLayout_5;
     QGridLayout *gridLayout_4;
@@ -77,6 +79,7 @@ public:
     QMenu *menu;
     QMenu *menu_2;
     QMenu *menu_3;
+    QMenu *menu_4;
     QToolBar *mainToolBar;
     QStatusBar *statusBar;
 

@@ -5,6 +5,7 @@
 #include "app/programstate.h"
 #include "app/ui_mainwindow.h"
 #include "files/allkitsfile.h"
+#include "files/kitjob.h"
 #include "files/safewrite.h"
 #include "kit/kitrecord.h"
 #include "protocol/qworkthread.h"
@@ -15,6 +16,11 @@ void MainWindow::on_TransferThreadFinished()
 {
     workThread->wait();
     progressBar->hide();
+    if (kitJob) {
+        kitJob->transferEnded(workThread->outcome(), transferBuffer);
+        transferBuffer.clear();
+        return;
+    }
 
     switch (workThread->outcome()) {
     case QWorkThread::Outcome::Completed:

@@ -4,6 +4,7 @@
 #include "app/messagebox.h"
 #include "app/programstate.h"
 #include "app/ui_mainwindow.h"
+#include "files/kitjob.h"
 #include "midi/qmidimessage.h"
 #include "protocol/qworkthread.h"
 #include "protocol/sysex.h"
@@ -41,7 +42,11 @@ void MainWindow::midiin_received_slot(QMidiMessage *message)
         handleResult(bytes, false);
         break;
     case sysex::Reply::SaveResult:
-        handleResult(bytes, true);
+        // A restore judges its own saves; a box per kit would stall it.
+        if (kitJob)
+            kitJob->saveAnswered(sysex::resultByte(bytes) == 0x00);
+        else
+            handleResult(bytes, true);
         break;
     case sysex::Reply::ResetReply:
         box::information(this, QStringLiteral("INFORMATION"), QStringLiteral("Device reset ok."));
@@ -63,6 +68,8 @@ void MainWindow::handleTransferHeader(const QByteArray &message)
     progressBar->setValue(0);
     progressBar->show();
     workThread->start();
+    if (kitJob)
+        kitJob->transferStarted();
 }
 
 void MainWindow::handleResult(const QByteArray &message, bool isSave)

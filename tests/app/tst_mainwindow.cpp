@@ -191,7 +191,7 @@ void TestMainWindow::menusAndShortcuts()
     QStringList menuTitles;
     for (QAction *action : window->menuBar()->actions())
         menuTitles << action->text();
-    QCOMPARE(menuTitles, QStringList({ "File", "Device", "Options" }));
+    QCOMPARE(menuTitles, QStringList({ "File", "Device", "Options", "Kits" }));
 
     const QList<QPair<const char *, QString>> shortcuts{ { "action_O", "Ctrl+O" },
         { "action_S", "Ctrl+S" }, { "action_A", "Ctrl+A" }, { "actionExit", "Ctrl+E" },

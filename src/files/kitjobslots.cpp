@@ -1,0 +1,144 @@
+// Backing up all kits of the module into a folder, and restoring kits from files.
+#include "app/mainwindow.h"
+
+#include "app/messagebox.h"
+#include "app/programstate.h"
+#include "files/backupjob.h"
+#include "files/restorejob.h"
+#include "protocol/qworkthread.h"
+#include "protocol/sysex.h"
+
+#include <QFileDialog>
+#include <QProgressDialog>
+
+namespace {
+
+// Takes ".kit" files, or a folder: a folder that is selected, not opened, when the user
+// accepts is the answer. A native dialog cannot be told so.
+class KitFilesDialog : public QFileDialog
+{
+public:
+    KitFilesDialog(QWidget *parent, const QString &folder)
+        : QFileDialog(parent, QStringLiteral("Restore kits from..."), folder,
+                QStringLiteral("kit file(*.kit)"))
+    {
+        setFileMode(QFileDialog::ExistingFiles);
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1 && QFileInfo(chosen.first()).isDir())
+            QDialog::accept();
+        else
+            QFileDialog::accept();
+    }
+};
+
+} // namespace
+
+bool MainWindow::kitJobMayStart()
+{
+    if (workThread->isRunning() || kitJob) {
+        box::warning(this, QStringLiteral("warn"), tr("Transferring..."));
+        return false;
+    }
+    if (deviceModel == -1) {
+        box::critical(this, tr("ERROR"), tr("Device not connected!"));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::on_actionBackUpKits_triggered()
+{
+    if (!kitJobMayStart())
+        return;
+    const QString folder =
+            QFileDialog::getExistingDirectory(this, tr("Back up kits to..."), lastDir);
+    // The module may have gone, or a transfer begun, while the dialog was open.
+    if (folder.isEmpty() || !kitJobMayStart())
+        return;
+    lastDir = folder;
+    runKitJob(new BackupJob(folder, kitCount, this), tr("Backing up kits"));
+}
+
+void MainWindow::on_actionRestoreKits_triggered()
+{
+    if (!kitJobMayStart())
+        return;
+    KitFilesDialog dialog(this, lastDir);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    lastDir = dialog.directory().absolutePath();
+    const RestorePlan plan = planRestore(dialog.selectedFiles(), kitCount);
+    if (!plan.problems.isEmpty()) {
+        box::critical(this, QStringLiteral("error"),
+                tr("Nothing was restored:\n\n") + plan.problems.join('\n'));
+        return;
+    }
+    if (!box::confirm(this, tr("question"), restoreQuestion(plan)) || !kitJobMayStart())
+        return;
+    runKitJob(new RestoreJob(plan.items, this), tr("Restoring kits"));
+}
+
+void MainWindow::runKitJob(KitJob *job, const QString &title)
+{
+    kitJob = job;
+    // Modal, so that no kit selection or save can slip in between the job's kits.
+    auto *progress = new QProgressDialog(title, tr("Cancel"), 0, job->total(), this);
+    progress->setObjectName(QStringLiteral("kitJobProgress"));
+    progress->setWindowTitle(title);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    connect(progress, &QProgressDialog::canceled, job, &KitJob::cancel);
+    connect(progress, &QDialog::rejected, job, &KitJob::cancel);
+    // Queued: a modal progress dialog runs the event loop in setValue(), which must not
+    // happen in the middle of the job's own steps.
+    connect(
+            job, &KitJob::progressed, progress,
+            [progress](int current, int total) {
+                progress->setLabelText(tr("Kit %1 of %2").arg(current).arg(total));
+                progress->setValue(current - 1);
+            },
+            Qt::QueuedConnection);
+    connect(job, &KitJob::readRequested, this, [this](int slot) {
+        // A late answer to this read, after the job, must not pass for a kit the user chose.
+        transferMode = -1;
+        sendToModule(sysex::kitReadRequest(quint8(slot)));
+    });
+    connect(job, &KitJob::saveRequested, this,
+            [this](const QByteArray &record) { sendToModule(sysex::kitSave(record)); });
+    connect(job, &KitJob::logLine, this, [this](const QString &line) { appendLog(line); });
+    connect(job, &KitJob::finished, this, [this, progress] { endKitJob(progress); });
+    progress->show();
+    job->start();
+}
+
+void MainWindow::endKitJob(QProgressDialog *progress)
+{
+    KitJob *job = kitJob;
+    kitJob = nullptr;
+    progress->hide();
+    progress->deleteLater();
+    job->deleteLater();
+    switch (job->result()) {
+    case KitJob::Result::Succeeded:
+        appendLog(job->report());
+        box::information(this, QStringLiteral("info"), job->report());
+        break;
+    case KitJob::Result::Failed:
+        appendLog(job->failure());
+        appendLog(job->report());
+        box::critical(this, QStringLiteral("error"), job->failure() + "\n\n" + job->report());
+        break;
+    case KitJob::Result::Cancelled:
+        appendLog(job->report());
+        break;
+    case KitJob::Result::Running:
+        break;
+    }
+}

@@ -1,0 +1,105 @@
+#include "kit/kittext.h"
+
+#include <QtTest>
+
+namespace {
+
+KitRecord sampleKit()
+{
+    KitRecord kit;
+    kit.magic = KitRecord::Magic;
+    kit.kitNumber = 6;
+    kit.fxType = 5;
+    kit.fxTime = 12;
+    kit.fxLevel = 9;
+    for (PadRecord &pad : kit.pads)
+        pad = { 0, 2, 64, 0, 100, 64, 0 };
+    kit.pads[16] = { 1, 0, 40, 0, 127, 0, 20 }; // KICK
+    kit.pads[25] = { 7, 12, 88, 0, 5, 127, 127 }; // EXT2-Rim, group out of range
+    setKitName(kit, QStringLiteral("50%1 Club"));
+    return kit;
+}
+
+} // namespace
+
+class TestKitText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void difference_data();
+    void difference();
+    void tableShowsEveryPad();
+    void tableWithoutVoiceNamesShowsNumbers();
+};
+
+void TestKitText::difference_data()
+{
+    QTest::addColumn<QList<int>>("changed"); // offsets changed in the read-back copy
+    QTest::addColumn<int>("length"); // of the read-back copy
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("same") << QList<int>{} << 236 << QString();
+    QTest::newRow("magic") << QList<int>{ 3 } << 236 << "kit header";
+    QTest::newRow("kit number") << QList<int>{ 4 } << 236 << "kit number";
+    QTest::newRow("effect type") << QList<int>{ 9 } << 236 << "effect type";
+    QTest::newRow("effect time") << QList<int>{ 10 } << 236 << "effect time";
+    QTest::newRow("effect level") << QList<int>{ 11 } << 236 << "effect level";
+    QTest::newRow("first pad voice") << QList<int>{ 13 } << 236 << "pad TOM1 voice";
+    QTest::newRow("kick volume") << QList<int>{ 12 + 16 * 8 + 5 } << 236 << "pad KICK volume";
+    QTest::newRow("last pad send") << QList<int>{ 219 } << 236 << "pad EXT2-Rim effect send";
+    QTest::newRow("reserved") << QList<int>{ 12 + 4 } << 236 << "pad TOM1 reserved byte";
+    QTest::newRow("name") << QList<int>{ 235 } << 236 << "kit name";
+    QTest::newRow("first wins") << QList<int>{ 235, 12 + 8 + 2 } << 236 << "pad TOM1-Rim group";
+    QTest::newRow("short") << QList<int>{} << 200 << "length: 200 bytes instead of 236";
+    QTest::newRow("long") << QList<int>{} << 240 << "length: 240 bytes instead of 236";
+}
+
+void TestKitText::difference()
+{
+    QFETCH(QList<int>, changed);
+    QFETCH(int, length);
+    QFETCH(QString, expected);
+    const QByteArray sent = encodeKitRecord(sampleKit());
+    QByteArray readBack = sent.leftJustified(length, '\0', true);
+    for (int offset : changed)
+        readBack[offset] = char(readBack[offset] ^ 0x40);
+    QCOMPARE(kitDifference(sent, readBack), expected);
+}
+
+void TestKitText::tableShowsEveryPad()
+{
+    VoiceLists voices;
+    voices[0] = QStringList{ "Kick A", "Kick Very Long Name 22in" };
+    voices[2] = QStringList{ "Tom A" };
+    const QStringList lines = kitTable(sampleKit(), &voices).split('\n');
+
+    QCOMPARE(lines[0], QStringLiteral("Kit 7 \"50%1 Club\""));
+    QCOMPARE(lines[1], QStringLiteral("Effect type 5, time 12, level 9"));
+    QCOMPARE(lines[3],
+            QStringLiteral("PAD             GROUP  VOICE                     PITCH  VOLUME   PAN  "
+                           "FX SEND"));
+    QCOMPARE(lines[4],
+            QStringLiteral("TOM1            TOM    Tom A                         0     100     0  "
+                           "      0"));
+    QCOMPARE(lines[4 + 16],
+            QStringLiteral("KICK            KICK   Kick Very Long Name 22in    -24     127   -64  "
+                           "     20"));
+    // A group the module should not hold keeps its number, and so does its voice.
+    QCOMPARE(lines[4 + 25],
+            QStringLiteral("EXT2-Rim        #12    #7                           24       5    63  "
+                           "    127"));
+    QCOMPARE(lines.size(), 4 + 26 + 1); // and a final newline
+}
+
+void TestKitText::tableWithoutVoiceNamesShowsNumbers()
+{
+    const QStringList lines = kitTable(sampleKit(), nullptr).split('\n');
+    QVERIFY(lines[4 + 16].startsWith(QStringLiteral("KICK            KICK   #1     ")));
+    VoiceLists tooFew;
+    tooFew[0] = QStringList{ "Kick A" };
+    QVERIFY(kitTable(sampleKit(), &tooFew).split('\n')[4 + 16].contains(QStringLiteral(" #1 ")));
+}
+
+QTEST_APPLESS_MAIN(TestKitText)
+#include "tst_kittext.moc"
