@@ -1,0 +1,218 @@
+// Writes the seed corpora of the fuzz targets: fuzz_seeds <corpus dir>. The messages are what
+// the virtual module answers and what the codec builds, the files what the program writes and
+// what the build compiles, so the fuzzers start from the real thing.
+#include "virtualmodule.h"
+
+#include "kit/kitrecord.h"
+#include "kit/soundnames.h"
+#include "protocol/sysex.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <cstdio>
+
+namespace {
+
+class SeedWriter
+{
+public:
+    explicit SeedWriter(const QString &root) : corpusRoot(root) { }
+
+    void seed(const char *target, const char *name, const QByteArray &bytes)
+    {
+        const QString dir = QString::fromLatin1(target);
+        QFile file(corpusRoot.filePath(dir + '/' + QString::fromLatin1(name)));
+        if (!corpusRoot.mkpath(dir) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || file.write(bytes) != bytes.size())
+            fail(QStringLiteral("cannot write ") + file.fileName());
+    }
+    void fail(const QString &problem)
+    {
+        std::fprintf(stderr, "fuzz_seeds: %s\n", qPrintable(problem));
+        failed = true;
+    }
+    bool anyFailed() const { return failed; }
+
+private:
+    QDir corpusRoot;
+    bool failed = false;
+};
+
+QByteArray concatenated(const QList<QByteArray> &messages)
+{
+    QByteArray all;
+    for (const QByteArray &message : messages)
+        all += message;
+    return all;
+}
+
+/// The first of the module's answers to `request`.
+QByteArray answer(VirtualModule &module, const QByteArray &request)
+{
+    const QList<QByteArray> answers = module.receive(request);
+    return answers.isEmpty() ? QByteArray() : answers.first();
+}
+
+/// The Chunk replies of a whole read of `byteCount` bytes from `address`, as the worker asks.
+QList<QByteArray> chunkReplies(VirtualModule &module, quint32 address, int byteCount)
+{
+    QList<QByteArray> replies;
+    for (int done = 0; done < byteCount; done += 32) {
+        const int count = std::min(32, byteCount - done);
+        replies << answer(module, sysex::chunkReadRequest(address + quint32(done), quint8(count)));
+    }
+    return replies;
+}
+
+QByteArray withCheckByte(QByteArray reply, quint8 check)
+{
+    reply[5] = char(check);
+    return reply;
+}
+
+// An input of fuzz_incoming: the state byte, then the messages.
+QByteArray incoming(int state, int model, int kits, const QList<QByteArray> &messages)
+{
+    const char selector = char(state | model << 2 | (kits - 1) << 3);
+    return selector + concatenated(messages);
+}
+
+void incomingSeeds(SeedWriter &out)
+{
+    enum { Idle, Identified, OneKit, AllKits };
+    constexpr quint32 base = VirtualModule::memoryBase;
+    for (int model : { 0, 1 }) {
+        VirtualModule module({ model, 4 });
+        out.seed("fuzz_incoming", model ? "idle-identify-kq117m" : "idle-identify-nv2400",
+                incoming(Idle, 0, 1, { answer(module, sysex::identifyRequest()) }));
+    }
+    out.seed("fuzz_incoming", "idle-results",
+            incoming(Idle, 0, 1,
+                    { sysex::saveResult(0), sysex::saveResult(1), sysex::applyResult(0),
+                            sysex::applyResult(0x7F), sysex::resetReply() }));
+    out.seed("fuzz_incoming", "idle-foreign",
+            incoming(Idle, 0, 1,
+                    { QByteArray::fromHex("992664f7"), QByteArray::fromHex("b90700f7"),
+                            QByteArray::fromHex("f0430012f7"), QByteArray::fromHex("f8f7") }));
+
+    VirtualModule module({});
+    const QByteArray kitHeader = answer(module, sysex::kitReadRequest(1));
+    const QList<QByteArray> kit2 = chunkReplies(module, base + KitRecord::Size, KitRecord::Size);
+    out.seed("fuzz_incoming", "identified-read-kit2",
+            incoming(Identified, 0, 4, QList<QByteArray>{ kitHeader } + kit2));
+    out.seed("fuzz_incoming", "idle-unasked-transfer",
+            incoming(Idle, 0, 1, QList<QByteArray>{ kitHeader } + kit2));
+
+    const QList<QByteArray> kit1 = chunkReplies(module, base, KitRecord::Size);
+    out.seed("fuzz_incoming", "one-kit", incoming(OneKit, 0, 1, kit1));
+    out.seed("fuzz_incoming", "one-kit-kq117m", incoming(OneKit, 1, 1, kit1));
+    QList<QByteArray> corrupted = kit1;
+    corrupted.insert(3, withCheckByte(kit1[3], quint8(kit1[3][5]) ^ 1));
+    out.seed("fuzz_incoming", "one-kit-corrupt-chunk", incoming(OneKit, 0, 1, corrupted));
+    QList<QByteArray> shortLast = kit1;
+    shortLast.last() = sysex::chunkReply(module.memory().mid(7 * 32, 5));
+    out.seed("fuzz_incoming", "one-kit-short", incoming(OneKit, 0, 1, shortLast));
+    QList<QByteArray> garbage;
+    for (int i = 0; i < 10; ++i)
+        garbage << withCheckByte(kit1[0], quint8(kit1[0][5]) ^ quint8(1 + i));
+    out.seed("fuzz_incoming", "one-kit-garbage", incoming(OneKit, 0, 1, garbage));
+    out.seed("fuzz_incoming", "one-kit-then-results",
+            incoming(OneKit, 0, 1, kit1 + QList<QByteArray>{ sysex::saveResult(0) }));
+
+    out.seed("fuzz_incoming", "all-kits-2",
+            incoming(AllKits, 0, 2, chunkReplies(module, base, 2 * KitRecord::Size)));
+}
+
+void chunkReplySeeds(SeedWriter &out)
+{
+    VirtualModule module({});
+    const QList<QByteArray> kit = chunkReplies(module, VirtualModule::memoryBase, KitRecord::Size);
+    out.seed("fuzz_chunkreply", "first-of-kit", kit.first());
+    out.seed("fuzz_chunkreply", "last-of-kit", kit.last());
+    out.seed("fuzz_chunkreply", "one-byte", sysex::chunkReply("\x80"));
+    out.seed("fuzz_chunkreply", "empty", sysex::chunkReply({}));
+    out.seed("fuzz_chunkreply", "bad-check", withCheckByte(kit.first(), 0x7F));
+    QByteArray wrongCount = kit.first();
+    wrongCount[4] = 31;
+    out.seed("fuzz_chunkreply", "wrong-count", wrongCount);
+    out.seed("fuzz_chunkreply", "largest", sysex::chunkReply(QByteArray(217, '\xA5')));
+}
+
+void identifySeeds(SeedWriter &out)
+{
+    for (int model : { 0, 1 }) {
+        VirtualModule module({ model, 16 });
+        out.seed("fuzz_identify", model ? "kq117m" : "nv2400",
+                answer(module, sysex::identifyRequest()));
+    }
+    sysex::DeviceInfoBlock block;
+    block.fill(0xFF);
+    out.seed("fuzz_identify", "all-ones", sysex::identifyReply(0, block));
+    QByteArray cut = sysex::identifyReply(0, block);
+    cut = cut.left(20) + '\xf7';
+    out.seed("fuzz_identify", "cut-short", cut);
+    out.seed("fuzz_identify", "reset-reply", sysex::resetReply());
+}
+
+void soundNameSeeds(SeedWriter &out)
+{
+    for (const char *name : { "NV2400_SoundName.bin", "KQ117M_SoundName.bin" }) {
+        QFile file(QStringLiteral(PADCRAFT_BUILD_DIR "/") + QString::fromLatin1(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            out.fail(QStringLiteral("cannot read ") + file.fileName());
+            continue;
+        }
+        const QByteArray bytes = file.readAll();
+        out.seed("fuzz_soundnames", name, bytes);
+        // A few names per group make a seed small enough to mutate quickly.
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        std::optional<VoiceLists> voices = readSoundNames(buffer);
+        if (!voices)
+            continue;
+        for (QStringList &names : *voices)
+            names = names.mid(0, 3);
+        out.seed("fuzz_soundnames", QByteArray("few-").append(name).constData(),
+                writeSoundNames(*voices));
+    }
+    out.seed("fuzz_soundnames", "no-names", writeSoundNames({}));
+}
+
+void kitFileSeeds(SeedWriter &out)
+{
+    const QByteArray memory = demoKitMemory(4);
+    for (int index = 0; index < 4; ++index) {
+        const QByteArray name = "demo-kit-" + QByteArray::number(index + 1);
+        out.seed("fuzz_kitfile", name.constData(),
+                memory.mid(index * KitRecord::Size, KitRecord::Size));
+    }
+    out.seed("fuzz_kitfile", "trailing-bytes", memory.left(KitRecord::Size + 10));
+    KitRecord odd = decodeKitRecord(memory);
+    for (PadRecord &pad : odd.pads) {
+        pad.group = 0xFF;
+        pad.voice = 0xFFFF;
+    }
+    out.seed("fuzz_kitfile", "out-of-range-pads", encodeKitRecord(odd));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus dir>\n");
+        return 2;
+    }
+    SeedWriter out(QString::fromLocal8Bit(argv[1]));
+    incomingSeeds(out);
+    chunkReplySeeds(out);
+    identifySeeds(out);
+    soundNameSeeds(out);
+    kitFileSeeds(out);
+    return out.anyFailed() ? 1 : 0;
+}
