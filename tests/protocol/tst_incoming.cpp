@@ -34,6 +34,7 @@ private slots:
     void cleanup();
 
     void identifyLoadsNamesListsKitsAndReadsKit1();
+    void outsideTextStaysOneLogLine();
     void identifyVariants_data();
     void identifyVariants();
     void malformedRepliesAreIgnored_data();
@@ -170,6 +171,17 @@ void TestIncoming::identifyLoadsNamesListsKitsAndReadsKit1()
     settle();
     QCOMPARE(sent(), QList<QByteArray>{ sysex::kitReadRequest(0) });
     QCOMPARE(transferMode, 0);
+}
+
+void TestIncoming::outsideTextStaysOneLogLine()
+{
+    // 15 bytes of generate time: enough to forge a line, or to turn text around.
+    fromModule(identifyReply(0, 16,
+            "1\nSave ok.\r\xe2\x80\xae"
+            "a"));
+    QTRY_COMPARE(modelLabel(), QStringLiteral("NV-2400"));
+    QCOMPARE(log().value(3), QStringLiteral("Generate time: 1\uFFFDSave ok.\uFFFD\uFFFDa"));
+    QCOMPARE(log().size(), 4);
 }
 
 void TestIncoming::identifyVariants_data()
