@@ -1,10 +1,11 @@
 // The main window's handling of messages from the module, fed arbitrary messages in the states
-// where answers matter: no module identified, one identified, and a read of one kit or of all
-// kits with the transfer worker waiting for a Chunk reply.
+// where answers matter: no module identified, one identified, a read of one kit or of all kits
+// with the transfer worker waiting for a Chunk reply, and a backup of every kit into a folder.
 //
 // An input is one byte choosing the state, then the messages, each ending with its F7 byte (the
-// last one may lack it). Bits 0-1 of the first byte: 0 idle, 1 identified, 2 reading one kit,
-// 3 reading all kits; bit 2: the model; bits 3-4: the module's kit count less one.
+// last one may lack it). Bits 0-2 of the first byte, modulo 5: 0 idle, 1 identified, 2 reading
+// one kit, 3 reading all kits, 4 backing up; bit 3: the model; bits 4-5: the module's kit count
+// less one.
 //
 // Run it from a directory holding the compiled sound-name files, such as the build directory:
 // the window reads them from its working directory. With FUZZ_INCOMING_TRACE=1 in the
@@ -13,6 +14,7 @@
 
 #include "app/mainwindow.h"
 #include "app/programstate.h"
+#include "files/kitjob.h"
 #include "kit/kitrecord.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -115,7 +118,15 @@ public:
     void run(const QByteArray &input);
 
 private:
+    /// Ends whatever runs: a backup, a transfer; then checks what was written.
+    void quiesce();
     void reset();
+    /// Ends a backup under way the only way the window offers without waiting for time-outs:
+    /// its transfer is stopped.
+    void endBackup();
+    /// Checks that the window wrote nothing but the all-kits file and kit files in the backup
+    /// folder, whatever names came from the module, and removes the kit files.
+    void checkAndClearOutput();
     void deliver(const QByteArray &bytes);
     /// Returns once the worker waits for a reply or has ended, so that every input sees the
     /// same sequence of states however the threads are scheduled.
@@ -123,6 +134,7 @@ private:
     void settle();
 
     QTemporaryDir outputDir;
+    QString backupFolder;
     DialogAnswerer answerer;
     std::unique_ptr<MainWindow> window;
     QWorkThread *worker = nullptr;
@@ -144,7 +156,9 @@ Harness::Harness()
                 PADCRAFT_BUILD_DIR);
         std::exit(1);
     }
-    require(outputDir.isValid(), "a temporary directory for the all-kits file");
+    require(outputDir.isValid(), "a temporary directory for the all-kits file and backups");
+    backupFolder = outputDir.filePath(QStringLiteral("backup"));
+    require(QDir().mkpath(backupFolder), "a folder for backups");
     qApp->installEventFilter(&answerer);
 
     window = std::make_unique<MainWindow>();
@@ -197,13 +211,56 @@ void Harness::deliver(const QByteArray &bytes)
     settle();
 }
 
-void Harness::reset()
+void Harness::endBackup()
 {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        KitJob *job = window->findChild<KitJob *>();
+        if (!job)
+            return;
+        // A job waiting for a transfer to start is given one to stop.
+        if (!worker->isRunning())
+            deliver(sysex::transferHeader({ memoryBase, kitDumpTag, quint16(KitRecord::Size) }));
+        if (worker->isRunning()) {
+            worker->stop();
+            worker->wait();
+        }
+        settle();
+    }
+    require(!window->findChild<KitJob *>(), "a backup ends when its transfer is stopped");
+}
+
+void Harness::checkAndClearOutput()
+{
+    const QDir output(outputDir.path());
+    const QDir::Filters everything =
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QFileInfo &entry : output.entryInfoList(everything)) {
+        require(entry.fileName() == QLatin1String("backup")
+                        || entry.fileName() == QLatin1String("all.kit"),
+                "nothing but the all-kits file and the backup folder is written");
+    }
+    QDir backup(backupFolder);
+    for (const QFileInfo &entry : backup.entryInfoList(everything)) {
+        require(entry.isFile() && !entry.isSymLink() && entry.suffix() == QLatin1String("kit"),
+                "a backup writes kit files into its folder and nothing else");
+        backup.remove(entry.fileName());
+    }
+}
+
+void Harness::quiesce()
+{
+    endBackup();
     if (worker->isRunning()) {
         worker->stop();
         worker->wait();
     }
     settle();
+    checkAndClearOutput();
+}
+
+void Harness::reset()
+{
+    quiesce();
     deviceModel = -1;
     kitCount = 0;
     deviceInfoBlock = {};
@@ -227,9 +284,9 @@ void Harness::run(const QByteArray &input)
     if (input.isEmpty())
         return;
     const quint8 selector = quint8(input.at(0));
-    const int state = selector & 3;
-    const int model = (selector >> 2) & 1;
-    const int kits = 1 + ((selector >> 3) & 3);
+    const int state = (selector & 7) % 5;
+    const int model = (selector >> 3) & 1;
+    const int kits = 1 + ((selector >> 4) & 3);
 
     if (state != 0) {
         sysex::DeviceInfoBlock block{};
@@ -246,6 +303,11 @@ void Harness::run(const QByteArray &input)
         transferMode = 1;
         deliver(sysex::transferHeader(
                 { memoryBase, allKitsDumpTag, quint16(kits * KitRecord::Size) }));
+    } else if (state == 4) {
+        answerer.fileName = backupFolder;
+        window->findChild<QAction *>(QStringLiteral("actionBackUpKits"))->trigger();
+        settle();
+        require(window->findChild<KitJob *>(), "a backup starts once a folder is chosen");
     }
 
     for (int start = 1; start < input.size();) {
@@ -255,11 +317,7 @@ void Harness::run(const QByteArray &input)
         start = next;
     }
 
-    if (worker->isRunning()) {
-        worker->stop();
-        worker->wait();
-    }
-    settle();
+    quiesce();
     if (trace) {
         const QString log =
                 window->findChild<QTextEdit *>(QStringLiteral("textEdit"))->toPlainText();

@@ -76,13 +76,13 @@ QByteArray withCheckByte(QByteArray reply, quint8 check)
 // An input of fuzz_incoming: the state byte, then the messages.
 QByteArray incoming(int state, int model, int kits, const QList<QByteArray> &messages)
 {
-    const char selector = char(state | model << 2 | (kits - 1) << 3);
+    const char selector = char(state | model << 3 | (kits - 1) << 4);
     return selector + concatenated(messages);
 }
 
 void incomingSeeds(SeedWriter &out)
 {
-    enum { Idle, Identified, OneKit, AllKits };
+    enum { Idle, Identified, OneKit, AllKits, BackingUp };
     constexpr quint32 base = VirtualModule::memoryBase;
     for (int model : { 0, 1 }) {
         VirtualModule module({ model, 4 });
@@ -124,6 +124,19 @@ void incomingSeeds(SeedWriter &out)
 
     out.seed("fuzz_incoming", "all-kits-2",
             incoming(AllKits, 0, 2, chunkReplies(module, base, 2 * KitRecord::Size)));
+
+    // Kit names become file names in a backup.
+    QByteArray memory = demoKitMemory(2);
+    KitRecord wayOut = decodeKitRecord(memory.mid(KitRecord::Size));
+    setKitName(wayOut, QStringLiteral("../..\\x:*?<>|"));
+    memory.replace(KitRecord::Size, KitRecord::Size, encodeKitRecord(wayOut));
+    module.setMemory(memory);
+    QList<QByteArray> backup;
+    for (int kit = 0; kit < 2; ++kit) {
+        backup << answer(module, sysex::kitReadRequest(quint8(kit)));
+        backup += chunkReplies(module, base + quint32(kit * KitRecord::Size), KitRecord::Size);
+    }
+    out.seed("fuzz_incoming", "backup-2", incoming(BackingUp, 0, 2, backup));
 }
 
 void chunkReplySeeds(SeedWriter &out)
