@@ -1,0 +1,403 @@
+#include "files/kitbackup.h"
+#include "files/safewrite.h"
+#include "kit/kitrecord.h"
+#include "kit/kittext.h"
+#include "midi/portchoice.h"
+#include "support/jackserver.h"
+#include "support/midipeer.h"
+#include "support/moduleprocess.h"
+#include "support/workdir.h"
+#include "virtualmodule.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QStringList err; // its lines
+};
+
+} // namespace
+
+// padcraft-cli as a script runs it, against the virtual module over a private JACK server.
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void portChoice_data();
+    void portChoice();
+    void helpForEveryCommand_data();
+    void helpForEveryCommand();
+    void wrongUsage_data();
+    void wrongUsage();
+    void showPrintsTheKit();
+    void showRefusesWhatItCannotRead();
+
+    void portsAndIdentify();
+    void backupChangeRestoreGivesTheKitsBack();
+    void portThatIsNotThere_data();
+    void portThatIsNotThere();
+    void silentModuleStopsTheBackup();
+    void moduleThatNeverAnswers();
+    void restoreThatReadsBackSomethingElse();
+
+private:
+    Run cli(const QStringList &arguments);
+    bool startModule(const QStringList &arguments = {});
+    QString folder(const QString &name) const
+    {
+        QDir(workDir.path()).mkpath(name);
+        return workDir.filePath(name);
+    }
+    QByteArray memory() const { return readFile(workDir.filePath("memory.bin")); }
+    QByteArray memoryKit(int index) const { return memory().mid(index * 236, 236); }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    JackServer server;
+    QTemporaryDir workDir;
+    ModuleProcess module;
+};
+
+void TestCli::initTestCase()
+{
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    QVERIFY(enterWorkDir(workDir.path(), false));
+}
+
+void TestCli::init()
+{
+    QFile::remove(workDir.filePath("memory.bin"));
+}
+
+void TestCli::cleanup()
+{
+    module.stop();
+}
+
+Run TestCli::cli(const QStringList &arguments)
+{
+    QProcess process;
+    // The event loop keeps running, so that the module's trace is read while the tool works:
+    // a module whose output pipe is full stops answering.
+    QEventLoop loop;
+    connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
+            &QEventLoop::quit);
+    connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    process.start(QStringLiteral(PADCRAFT_CLI_PATH), arguments);
+    loop.exec();
+    Run run;
+    if (process.error() == QProcess::FailedToStart)
+        return run;
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    // libjack talks on stderr when a client cannot reach a server; the tool's own lines start
+    // with its name.
+    for (const QString &line : QString::fromUtf8(process.readAllStandardError()).split('\n')) {
+        if (line.startsWith(QLatin1String("padcraft-cli")))
+            run.err << line;
+    }
+    return run;
+}
+
+bool TestCli::startModule(const QStringList &arguments)
+{
+    QString error;
+    if (!module.start(
+                QStringList{ "--memory", workDir.filePath("memory.bin") } + arguments, &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+void TestCli::portChoice_data()
+{
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("error");
+
+    const QStringList ports{ "system:midi_capture_1", "Padcraft Module:MIDI Out",
+        "Padcraft Module Input:MIDI In" };
+    QTest::newRow("default is the last") << ports << "" << 2 << "";
+    QTest::newRow("number") << ports << "1" << 1 << "";
+    QTest::newRow("number past the list")
+            << ports << "3" << -1 << "there is no MIDI input port 3 (they are numbered 0 to 2)";
+    QTest::newRow("negative number")
+            << ports << "-1" << -1 << "there is no MIDI input port -1 (they are numbered 0 to 2)";
+    QTest::newRow("whole name") << ports << "Padcraft Module:MIDI Out" << 1 << "";
+    QTest::newRow("part of one name, any case") << ports << "module input" << 2 << "";
+    QTest::newRow("part of two names")
+            << ports << "Padcraft" << -1 << "more than one MIDI input port matches \"Padcraft\"";
+    QTest::newRow("whole name that is also a part")
+            << QStringList{ "Drum", "Drum 2" } << "Drum" << 0 << "";
+    QTest::newRow("no match") << ports << "Synth" << -1 << "no MIDI input port matches \"Synth\"";
+    QTest::newRow("no ports") << QStringList{} << "" << -1 << "no MIDI input port is available";
+}
+
+void TestCli::portChoice()
+{
+    QFETCH(QStringList, ports);
+    QFETCH(QString, wanted);
+    QFETCH(int, chosen);
+    QFETCH(QString, error);
+    QString reason;
+    QCOMPARE(choosePort(ports, wanted, QStringLiteral("input"), &reason), chosen);
+    QCOMPARE(reason, error);
+}
+
+void TestCli::helpForEveryCommand_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("usage"); // how the usage line ends
+
+    QTest::newRow("general") << QStringList{ "--help" } << "[options] COMMAND";
+    QTest::newRow("ports") << QStringList{ "ports", "--help" } << "[options] ports";
+    QTest::newRow("identify") << QStringList{ "identify", "-h" } << "[options] identify";
+    QTest::newRow("backup") << QStringList{ "backup", "--help" } << "[options] backup DIR";
+    QTest::newRow("restore") << QStringList{ "--help", "restore" } << "[options] restore FILE...";
+    QTest::newRow("show") << QStringList{ "show", "x.kit", "--help" } << "[options] show FILE.kit";
+}
+
+void TestCli::helpForEveryCommand()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, usage);
+    const Run run = cli(arguments);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.section('\n', 0, 0).endsWith(usage), qPrintable(run.out));
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestCli::wrongUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no command") << QStringList{}
+                                << "no command given; padcraft-cli --help lists them";
+    QTest::newRow("unknown command")
+            << QStringList{ "frob" } << "unknown command \"frob\"; padcraft-cli --help lists them";
+    QTest::newRow("missing folder")
+            << QStringList{ "backup" }
+            << "usage: padcraft-cli backup DIR (see padcraft-cli backup --help)";
+    QTest::newRow("two kit files") << QStringList{ "show", "a.kit", "b.kit" }
+                                   << "usage: padcraft-cli show FILE.kit (see padcraft-cli show "
+                                      "--help)";
+    QTest::newRow("nothing to restore") << QStringList{ "restore", "--in",
+        "0" } << "usage: padcraft-cli restore FILE... (see padcraft-cli restore --help)";
+    QTest::newRow("extra word") << QStringList{ "ports", "now" }
+                                << "usage: padcraft-cli ports (see padcraft-cli ports --help)";
+    QTest::newRow("unknown option")
+            << QStringList{ "identify", "--bogus" } << "Unknown option 'bogus'.";
+    QTest::newRow("option of another command")
+            << QStringList{ "show", "a.kit", "--in", "0" } << "Unknown option 'in'.";
+    QTest::newRow("port before a command without one") << QStringList{ "--out", "0", "show",
+        "a.kit" } << "show talks to no module; --in and --out are not for it";
+}
+
+void TestCli::wrongUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    const Run run = cli(arguments);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.err, QStringList{ "padcraft-cli: " + reason });
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCli::showPrintsTheKit()
+{
+    const QByteArray kitBytes = demoKitMemory(16).mid(6 * 236, 236);
+    const QString kitFile = workDir.filePath("07 Double Kick.kit");
+    QCOMPARE(writeWholeFile(kitFile, kitBytes), FileWrite::Written);
+    const QString soundNames = buildFile("NV2400_SoundName.bin");
+    QFile names(soundNames);
+    QVERIFY(names.open(QIODevice::ReadOnly));
+    const std::optional<VoiceLists> voices = readSoundNames(names);
+    QVERIFY(voices);
+
+    const Run named = cli({ "show", kitFile, "--sound-names", soundNames });
+    QCOMPARE(named.status, 0);
+    QCOMPARE(named.out, kitTable(decodeKitRecord(kitBytes), &*voices));
+    QVERIFY(named.out.startsWith("Kit 7 \"Double Kick\"\n"));
+    const Run numbered = cli({ "show", kitFile });
+    QCOMPARE(numbered.status, 0);
+    QCOMPARE(numbered.out, kitTable(decodeKitRecord(kitBytes), nullptr));
+}
+
+void TestCli::showRefusesWhatItCannotRead()
+{
+    const QString notAKit = workDir.filePath("notes.kit");
+    QCOMPARE(writeWholeFile(notAKit, QByteArray(236, 'x')), FileWrite::Written);
+    const QString kitFile = workDir.filePath("kit.kit");
+    QCOMPARE(writeWholeFile(kitFile, demoKitMemory(1)), FileWrite::Written);
+    const QString missing = workDir.filePath("missing.kit");
+
+    const QList<QPair<QStringList, QString>> cases{
+        { { "show", missing }, "cannot open " + missing },
+        { { "show", notAKit }, notAKit + " is not a kit file" },
+        { { "show", kitFile, "-s", missing }, "cannot open " + missing },
+        { { "show", kitFile, "-s", notAKit }, notAKit + " is not a sound-name file" },
+    };
+    for (const auto &[arguments, reason] : cases) {
+        const Run run = cli(arguments);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err, QStringList{ "padcraft-cli: " + reason });
+        QVERIFY(run.out.isEmpty());
+    }
+}
+
+void TestCli::portsAndIdentify()
+{
+    QVERIFY(startModule());
+    const Run ports = cli({ "ports" });
+    QCOMPARE(ports.status, 0);
+    QVERIFY2(ports.out.contains(QRegularExpression(
+                     "^Inputs:\n(  \\d+  .*\n)*  \\d+  Padcraft Module:MIDI Out\n(  .*\n)*"
+                     "Outputs:\n(  \\d+  .*\n)*  \\d+  Padcraft Module Input:MIDI In\n")),
+            qPrintable(ports.out));
+
+    const Run identity = cli({ "identify" });
+    QCOMPARE(identity.status, 0);
+    QCOMPARE(identity.out,
+            QStringLiteral("Model: NV-2400\nKit version: 258\nKits: 16\nGenerate time: "
+                           "2026-11-30\nInput: Padcraft Module:MIDI Out\nOutput: Padcraft "
+                           "Module Input:MIDI In\n"));
+    QVERIFY(identity.err.isEmpty());
+}
+
+void TestCli::backupChangeRestoreGivesTheKitsBack()
+{
+    QVERIFY(startModule());
+    const QByteArray original = memory();
+    const QString backup = workDir.filePath("nightly/2026-12-01"); // made by the tool
+
+    const Run saved = cli({ "--in", "padcraft module", "backup", backup, "--out", "MODULE INPUT" });
+    QCOMPARE(saved.status, 0);
+    QCOMPARE(saved.out, "16 kits saved to " + backup + ".\n");
+    QVERIFY(saved.err.isEmpty());
+    const QStringList files = QDir(backup).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(files.size(), 16);
+    for (int slot = 0; slot < 16; ++slot) {
+        QCOMPARE(files[slot], backupFileName(slot, 16, kitName(decodeKitRecord(memoryKit(slot)))));
+        QCOMPARE(readFile(backup + '/' + files[slot]), memoryKit(slot));
+    }
+
+    // Two kits change in the module, through the tool itself.
+    const QString changed = folder("changed");
+    for (int slot : { 2, 9 }) {
+        KitRecord kit = decodeKitRecord(memoryKit(slot));
+        kit.pads[16].volume = 1;
+        setKitName(kit, "Changed");
+        QCOMPARE(writeWholeFile(changed + '/' + files[slot], encodeKitRecord(kit)),
+                FileWrite::Written);
+    }
+    const Run edit = cli({ "restore", changed + '/' + files[9], changed + '/' + files[2] });
+    QCOMPARE(edit.status, 0);
+    QCOMPARE(edit.out,
+            QStringLiteral("Kit 3 restored and verified.\nKit 10 restored and verified.\n"
+                           "2 kits restored and verified.\n"));
+    QTRY_COMPARE(kitName(decodeKitRecord(memoryKit(9))), QStringLiteral("Changed"));
+    QVERIFY(memory() != original);
+
+    const Run back = cli({ "restore", backup });
+    QCOMPARE(back.status, 0);
+    QVERIFY2(back.out.endsWith("Kit 16 restored and verified.\n16 kits restored and verified.\n"),
+            qPrintable(back.out));
+    QVERIFY(back.err.isEmpty());
+    QTRY_COMPARE(memory(), original);
+}
+
+void TestCli::portThatIsNotThere_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("input by name") << QStringList{ "identify", "--in", "No Such Port" }
+                                   << "no MIDI input port matches \"No Such Port\"";
+    QTest::newRow("output by number") << QStringList{ "backup", "--out", "7",
+        "unused" } << "there is no MIDI output port 7 (they are numbered 0 to 0)";
+}
+
+void TestCli::portThatIsNotThere()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    QVERIFY(startModule());
+    const Run run = cli(arguments);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.err, QStringList{ "padcraft-cli: " + reason });
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(module.received().isEmpty());
+}
+
+void TestCli::silentModuleStopsTheBackup()
+{
+    // Kit 1 takes 8 chunks, kit 2 gets 2 of its 8; then the module answers nothing.
+    QVERIFY(startModule({ "--silent-after", "10" }));
+    const QString backup = folder("silent");
+    const Run run = cli({ "backup", backup });
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err,
+            QStringList{ "padcraft-cli: Kit 2 could not be read: the module did not answer." });
+    QCOMPARE(run.out,
+            "Kit 2: the transfer timed out; reading it again.\nBackup stopped: 1 of 16 kits "
+            "saved to "
+                    + backup + ".\n");
+    QCOMPARE(QDir(backup).entryList(QDir::Files | QDir::Hidden), QStringList{ "01 Rock Hall.kit" });
+    QCOMPARE(readFile(backup + "/01 Rock Hall.kit"), memoryKit(0));
+}
+
+void TestCli::moduleThatNeverAnswers()
+{
+    MidiPeer peer;
+    peer.addSource("Silent Out");
+    const int sink = peer.addSink("Silent In");
+    const Run run = cli({ "identify", "--in", "silent out", "--out", "silent in" });
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err,
+            QStringList{ "padcraft-cli: the module did not answer on input \"peer-Silent "
+                         "Out:Silent Out\" and output \"peer-Silent In:Silent In\"" });
+    QCOMPARE(
+            peer.received(sink), QList<QByteArray>{ QByteArray::fromHex("f012345678654321 01f7") });
+}
+
+void TestCli::restoreThatReadsBackSomethingElse()
+{
+    QVERIFY(startModule({ "--save-altered" }));
+    const QString files = folder("altered");
+    QCOMPARE(writeWholeFile(files + "/a.kit", memoryKit(1)), FileWrite::Written);
+    QCOMPARE(writeWholeFile(files + "/b.kit", memoryKit(4)), FileWrite::Written);
+    const Run run = cli({ "restore", files });
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err,
+            QStringList{ "padcraft-cli: Kit 2 was saved, but the module holds something else "
+                         "(kit name differs)." });
+    QCOMPARE(run.out, QStringLiteral("Restore stopped: 0 of 2 kits restored and verified.\n"));
+    QVERIFY(!module.trace().contains("event saved kit 5"));
+}
+
+QTEST_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,368 @@
+// padcraft-cli: backs up, restores and shows the drum module's kits from a shell or a script.
+#include "files/backupjob.h"
+#include "files/kitbackup.h"
+#include "files/kitfile.h"
+#include "files/restorejob.h"
+#include "kit/kittext.h"
+#include "modulelink.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+
+#include <atomic>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+enum ExitCode { Success = 0, Failure = 1, Usage = 2, Interrupted = 130 };
+
+const char overview[] = R"(Backs up, restores and shows the kits of the drum module.
+
+Commands:
+  ports             List the MIDI inputs and outputs, numbered for --in and --out.
+  identify          Ask the module for its model, kit version and number of kits.
+  backup DIR        Read every kit into DIR as one .kit file per kit.
+  restore FILE...   Save kits from .kit files (or folders of them) into their own
+                    slots, reading each back to verify it.
+  show FILE.kit     Print a kit file as a table of its 26 pads.
+
+padcraft-cli COMMAND --help tells more about each.
+
+Exit status: 0 success, 1 failure (the reason goes to stderr), 2 wrong usage or a
+MIDI port that is not there, 130 interrupted.)";
+
+struct Command
+{
+    const char *name;
+    const char *arguments; ///< as the usage line shows them
+    const char *argumentHelp;
+    const char *description;
+    bool usesModule;
+};
+
+// The help texts are wrapped by hand: the parser prints descriptions as they are.
+const Command commands[] = {
+    { "ports", "", "", "List the MIDI inputs and outputs, numbered for --in and --out.", false },
+    { "identify", "", "",
+            "Ask the module for its model, kit version and number of kits, and print them.", true },
+    { "backup", "DIR", "Folder for the kit files; made when it does not exist.",
+            "Read every kit of the module, one after another, and write each into DIR as a\n"
+            "kit file named by its slot and kit name, such as \"07 Rock Hall.kit\". A kit\n"
+            "that fails to read is read once more; the backup stops at a kit that fails\n"
+            "again. Every file is written whole or not at all; Ctrl+C stops after the kit\n"
+            "under way.",
+            true },
+    { "restore", "FILE...", "Kit files, or folders whose .kit files are all taken.",
+            "Save each kit file into the slot of the module that the file belongs to, then\n"
+            "read that slot back and compare it with the file. Stops at the first kit that\n"
+            "fails. Nothing is saved unless every file is a kit file for a slot of this\n"
+            "module.",
+            true },
+    { "show", "FILE.kit", "The kit file to print.",
+            "Print a kit file as a table: its number, name and effect settings, then its 26\n"
+            "pads with group, voice, pitch, volume, pan and effect send.",
+            false },
+};
+
+std::atomic<bool> interruptRequested{ false };
+
+void onInterrupt(int)
+{
+    interruptRequested = true;
+    // A second Ctrl+C ends the program at once.
+    std::signal(SIGINT, SIG_DFL);
+}
+
+int fail(ExitCode code, const QString &reason)
+{
+    QTextStream(stderr) << "padcraft-cli: " << reason << Qt::endl;
+    return code;
+}
+
+int listPorts()
+{
+    ModuleLink link;
+    if (!link.startFailure().isEmpty())
+        return fail(Failure,
+                QStringLiteral("no MIDI system could be started (%1)").arg(link.startFailure()));
+    QTextStream out(stdout);
+    const auto list = [&out](const QString &title, const QStringList &ports) {
+        out << title << ":\n";
+        for (int i = 0; i < ports.size(); ++i)
+            out << "  " << i << "  " << ports[i] << '\n';
+        if (ports.isEmpty())
+            out << "  (none)\n";
+    };
+    list(QStringLiteral("Inputs"), link.inputs());
+    list(QStringLiteral("Outputs"), link.outputs());
+    return Success;
+}
+
+struct Ports
+{
+    QString in;
+    QString out;
+};
+
+// Opens the chosen ports and asks the module who it is; Success, or the exit code after the
+// reason has been printed.
+int connectModule(ModuleLink &link, const Ports &ports, ModuleLink::Identity *identity)
+{
+    if (!link.startFailure().isEmpty())
+        return fail(Failure,
+                QStringLiteral("no MIDI system could be started (%1)").arg(link.startFailure()));
+    QString error;
+    if (!link.open(ports.in, ports.out, &error))
+        return fail(Usage, error);
+    const std::optional<ModuleLink::Identity> answer =
+            link.identify(KitJob::defaultAnswerTimeoutMs);
+    if (!answer)
+        return fail(Failure,
+                QStringLiteral("the module did not answer on input \"%1\" and output \"%2\"")
+                        .arg(link.inputName(), link.outputName()));
+    *identity = *answer;
+    return Success;
+}
+
+QString modelName(int model)
+{
+    static const char *const names[] = { "NV-2400", "KQ-117M" };
+    return model == 0 || model == 1 ? QString::fromLatin1(names[model])
+                                    : QStringLiteral("UNKNOWN (model number %1)").arg(model);
+}
+
+// The kits a known module holds; -1 after printing why there are none to work on.
+int moduleKits(const ModuleLink::Identity &identity)
+{
+    if (identity.model != 0 && identity.model != 1) {
+        fail(Failure, QStringLiteral("the module is of an unknown model (%1)").arg(identity.model));
+        return -1;
+    }
+    // A kit index travels as one 7-bit byte.
+    return std::clamp(int(identity.info.presetKitCount), 0, 128);
+}
+
+int identify(const Ports &ports)
+{
+    ModuleLink link;
+    ModuleLink::Identity identity;
+    if (const int code = connectModule(link, ports, &identity))
+        return code;
+    QTextStream(stdout) << "Model: " << modelName(identity.model) << '\n'
+                        << "Kit version: " << identity.info.kitVersion << '\n'
+                        << "Kits: " << identity.info.presetKitCount << '\n'
+                        << "Generate time: " << QString::fromUtf8(identity.info.generateTime)
+                        << '\n'
+                        << "Input: " << link.inputName() << '\n'
+                        << "Output: " << link.outputName() << '\n';
+    return Success;
+}
+
+int runJob(ModuleLink &link, KitJob &job)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    // Progress is for a person watching; a script gets only results and reasons.
+    const bool showProgress = isatty(STDERR_FILENO);
+    const auto clearProgress = [&err, showProgress] {
+        if (showProgress)
+            err << '\r' << QString(24, ' ') << '\r' << Qt::flush;
+    };
+    QObject::connect(&job, &KitJob::progressed, [&err, showProgress](int current, int total) {
+        if (showProgress)
+            err << "\rKit " << current << " of " << total << Qt::flush;
+    });
+    QObject::connect(&job, &KitJob::logLine, [&out, &clearProgress](const QString &line) {
+        clearProgress();
+        out << line << Qt::endl;
+    });
+
+    // Ctrl+C lets the kit under way finish, so that no file or slot is left half done.
+    QTimer interruptWatch;
+    QObject::connect(&interruptWatch, &QTimer::timeout, &job, [&job] {
+        if (interruptRequested)
+            job.cancel();
+    });
+    interruptWatch.start(100);
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    link.run(&job);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    clearProgress();
+
+    out << job.report() << Qt::endl;
+    switch (job.result()) {
+    case KitJob::Result::Succeeded:
+        return Success;
+    case KitJob::Result::Cancelled:
+        return fail(Interrupted, QStringLiteral("interrupted: ") + job.report());
+    case KitJob::Result::Failed:
+    case KitJob::Result::Running:
+        break;
+    }
+    return fail(Failure, job.failure());
+}
+
+int backup(const Ports &ports, const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return fail(Failure, QStringLiteral("cannot make the folder %1").arg(folder));
+    ModuleLink link;
+    ModuleLink::Identity identity;
+    if (const int code = connectModule(link, ports, &identity))
+        return code;
+    const int kits = moduleKits(identity);
+    if (kits < 0)
+        return Failure;
+    BackupJob job(folder, kits);
+    return runJob(link, job);
+}
+
+int restore(const Ports &ports, const QStringList &paths)
+{
+    ModuleLink link;
+    ModuleLink::Identity identity;
+    if (const int code = connectModule(link, ports, &identity))
+        return code;
+    const int kits = moduleKits(identity);
+    if (kits < 0)
+        return Failure;
+    const RestorePlan plan = planRestore(paths, kits);
+    if (!plan.problems.isEmpty())
+        return fail(Failure, QStringLiteral("nothing was restored: ") + plan.problems.join("; "));
+    RestoreJob job(plan.items);
+    return runJob(link, job);
+}
+
+int show(const QString &path, const QString &soundNameFile)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(Failure, QStringLiteral("cannot open %1").arg(path));
+    const std::optional<KitRecord> kit = readKitFile(file);
+    if (!kit)
+        return fail(Failure, QStringLiteral("%1 is not a kit file").arg(path));
+
+    std::optional<VoiceLists> voices;
+    if (!soundNameFile.isEmpty()) {
+        QFile names(soundNameFile);
+        if (!names.open(QIODevice::ReadOnly))
+            return fail(Failure, QStringLiteral("cannot open %1").arg(soundNameFile));
+        voices = readSoundNames(names);
+        if (!voices)
+            return fail(Failure, QStringLiteral("%1 is not a sound-name file").arg(soundNameFile));
+    }
+    QTextStream(stdout) << kitTable(*kit, voices ? &*voices : nullptr);
+    return Success;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("padcraft-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PADCRAFT_VERSION));
+
+    // The ports may be named before the command or after it.
+    const QCommandLineOption inOption(QStringLiteral("in"),
+            QStringLiteral("MIDI input the module sends on: its number in the list of "
+                           "\"padcraft-cli ports\", or (part of) its name. Default: the last "
+                           "input."),
+            QStringLiteral("port"));
+    const QCommandLineOption outOption(QStringLiteral("out"),
+            QStringLiteral("MIDI output the module listens on, chosen the same way. Default: "
+                           "the last output."),
+            QStringLiteral("port"));
+
+    // First only the command is looked for; what follows it is the command's to parse.
+    QCommandLineParser general;
+    general.setApplicationDescription(QString::fromLatin1(overview));
+    general.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption generalHelp = general.addHelpOption();
+    const QCommandLineOption version = general.addVersionOption();
+    general.addOptions({ inOption, outOption });
+    general.addPositionalArgument(
+            QStringLiteral("command"), QStringLiteral("What to do (see above)."), "COMMAND");
+    if (!general.parse(app.arguments()))
+        return fail(Usage, general.errorText());
+    if (general.isSet(version)) {
+        QTextStream(stdout) << "padcraft-cli " << PADCRAFT_VERSION << '\n';
+        return Success;
+    }
+    const QStringList words = general.positionalArguments();
+    if (words.isEmpty()) {
+        if (general.isSet(generalHelp)) {
+            QTextStream(stdout) << general.helpText();
+            return Success;
+        }
+        return fail(Usage, QStringLiteral("no command given; padcraft-cli --help lists them"));
+    }
+    const Command *command = nullptr;
+    for (const Command &known : commands) {
+        if (words.first() == QLatin1String(known.name))
+            command = &known;
+    }
+    if (!command)
+        return fail(Usage,
+                QStringLiteral("unknown command \"%1\"; padcraft-cli --help lists them")
+                        .arg(words.first()));
+    const QString name = QLatin1String(command->name);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(command->description));
+    const QCommandLineOption help = parser.addHelpOption();
+    parser.addPositionalArgument(name, QStringLiteral("The command."), name);
+    const bool takesNone = !*command->arguments;
+    if (!takesNone)
+        parser.addPositionalArgument(QLatin1String(command->arguments),
+                QLatin1String(command->argumentHelp), command->arguments);
+    if (command->usesModule)
+        parser.addOptions({ inOption, outOption });
+    const QCommandLineOption soundNamesOption(
+            { QStringLiteral("s"), QStringLiteral("sound-names") },
+            QStringLiteral("Name the voices from this sound-name file, such as "
+                           "NV2400_SoundName.bin."),
+            QStringLiteral("file"));
+    if (name == QLatin1String("show"))
+        parser.addOption(soundNamesOption);
+    if (!parser.parse(QStringList{ app.arguments().first() } + words))
+        return fail(Usage, parser.errorText());
+    if (general.isSet(generalHelp) || parser.isSet(help)) {
+        QTextStream(stdout) << parser.helpText();
+        return Success;
+    }
+    if (!command->usesModule && (general.isSet(inOption) || general.isSet(outOption)))
+        return fail(Usage,
+                QStringLiteral("%1 talks to no module; --in and --out are not for it").arg(name));
+
+    const QStringList arguments = parser.positionalArguments().mid(1);
+    const bool takesMany = name == QLatin1String("restore");
+    if ((takesNone && !arguments.isEmpty()) || (!takesNone && arguments.isEmpty())
+            || (!takesNone && !takesMany && arguments.size() > 1))
+        return fail(Usage,
+                QStringLiteral("usage: padcraft-cli ") + name
+                        + (takesNone ? QString() : ' ' + QLatin1String(command->arguments))
+                        + QStringLiteral(" (see padcraft-cli %1 --help)").arg(name));
+
+    // A port named after the command wins over one named before it.
+    const auto port = [&](const QCommandLineOption &option) {
+        return parser.isSet(option) ? parser.value(option) : general.value(option);
+    };
+    const Ports ports{ port(inOption), port(outOption) };
+    if (name == QLatin1String("ports"))
+        return listPorts();
+    if (name == QLatin1String("identify"))
+        return identify(ports);
+    if (name == QLatin1String("backup"))
+        return backup(ports, arguments.first());
+    if (name == QLatin1String("restore"))
+        return restore(ports, arguments);
+    return show(arguments.first(), parser.value(soundNamesOption));
+}

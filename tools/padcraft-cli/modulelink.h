@@ -1,0 +1,63 @@
+#pragma once
+
+#include "protocol/sysex.h"
+
+#include <QObject>
+#include <QPointer>
+#include <optional>
+
+class KitJob;
+class QMidiIn;
+class QMidiMessage;
+class QMidiOut;
+class QWorkThread;
+
+/// The command-line tool's connection to the module: the two ports, the transfer worker, and
+/// the few answers the tool waits for, without a window.
+class ModuleLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Identity
+    {
+        int model = 0;
+        sysex::DeviceInfo info;
+    };
+
+    explicit ModuleLink(QObject *parent = nullptr);
+    ~ModuleLink() override;
+
+    /// Why no MIDI system could be started; empty when one runs.
+    QString startFailure() const;
+    QStringList inputs() const;
+    QStringList outputs() const;
+    /// Opens the ports that `inPort` and `outPort` choose (see choosePort()). False, with a
+    /// one-line reason in `error`, when one of them is not there.
+    bool open(const QString &inPort, const QString &outPort, QString *error);
+    QString inputName() const { return inName; }
+    QString outputName() const { return outName; }
+
+    /// Asks the module who it is; nothing when no answer comes within `timeoutMs`.
+    std::optional<Identity> identify(int timeoutMs);
+    /// Runs `job` to its end, carrying its reads and saves to the module and the answers back.
+    void run(KitJob *job);
+
+signals:
+    void identified();
+
+private slots:
+    void received(QMidiMessage *message);
+    void transferFinished();
+
+private:
+    void send(const QByteArray &message);
+
+    QMidiIn *in;
+    QMidiOut *out;
+    QWorkThread *worker;
+    QString inName;
+    QString outName;
+    QPointer<KitJob> job;
+    QByteArray identifyReply;
+};
