@@ -9,6 +9,7 @@
 #include "protocol/sysex.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QProgressDialog>
 
 namespace {
@@ -120,25 +121,18 @@ void MainWindow::runKitJob(KitJob *job, const QString &title)
 
 void MainWindow::endKitJob(QProgressDialog *progress)
 {
-    KitJob *job = kitJob;
+    const KitJob::Result result = kitJob->result();
+    const QString report = kitJob->report();
+    const QString failure = kitJob->failure();
+    kitJob->deleteLater();
     kitJob = nullptr;
     progress->hide();
     progress->deleteLater();
-    job->deleteLater();
-    switch (job->result()) {
-    case KitJob::Result::Succeeded:
-        appendLog(job->report());
-        box::information(this, QStringLiteral("info"), job->report());
-        break;
-    case KitJob::Result::Failed:
-        appendLog(job->failure());
-        appendLog(job->report());
-        box::critical(this, QStringLiteral("error"), job->failure() + "\n\n" + job->report());
-        break;
-    case KitJob::Result::Cancelled:
-        appendLog(job->report());
-        break;
-    case KitJob::Result::Running:
-        break;
-    }
+    if (result == KitJob::Result::Failed)
+        appendLog(failure);
+    appendLog(report);
+    if (result == KitJob::Result::Succeeded)
+        box::information(this, QStringLiteral("info"), report);
+    else if (result == KitJob::Result::Failed)
+        box::critical(this, QStringLiteral("error"), failure + "\n\n" + report);
 }

@@ -71,11 +71,11 @@ const Command commands[] = {
 
 std::atomic<bool> interruptRequested{ false };
 
-void onInterrupt(int)
+void onInterrupt(int signalNumber)
 {
     interruptRequested = true;
     // A second Ctrl+C ends the program at once.
-    std::signal(SIGINT, SIG_DFL);
+    std::signal(signalNumber, SIG_DFL);
 }
 
 int fail(ExitCode code, const QString &reason)
@@ -201,7 +201,7 @@ int runJob(ModuleLink &link, KitJob &job)
     case KitJob::Result::Succeeded:
         return Success;
     case KitJob::Result::Cancelled:
-        return fail(Interrupted, QStringLiteral("interrupted: ") + job.report());
+        return fail(Interrupted, QStringLiteral("interrupted"));
     case KitJob::Result::Failed:
     case KitJob::Result::Running:
         break;
