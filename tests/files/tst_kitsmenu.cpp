@@ -263,7 +263,8 @@ void TestKitsMenu::cancelledBackupLeavesOnlyWholeFiles()
     answerer->queueFile(backup);
     trigger("actionBackUpKits");
     keepProgressOpen();
-    QTRY_COMPARE_WITH_TIMEOUT(progress()->labelText(), QStringLiteral("Kit 3 of 16"), 15000);
+    // "Kit 3 of 16" or later: the label may move on between two looks.
+    QTRY_VERIFY_WITH_TIMEOUT(progress()->labelText().section(' ', 1, 1).toInt() >= 3, 15000);
     progress()->findChild<QPushButton *>()->click();
     QTRY_VERIFY_WITH_TIMEOUT(log().last().startsWith("Backup cancelled: "), 15000);
 
