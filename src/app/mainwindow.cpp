@@ -5,6 +5,7 @@
 #include "kit/delegate.h"
 #include "kit/kitrecord.h"
 #include "kit/kittable.h"
+#include "kit/kittext.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
 #include "midi/qmidiout.h"
@@ -100,30 +101,6 @@ MainWindow::~MainWindow()
     delete ui;
 }
 
-namespace {
-
-// Outside text (a module's generate time, port names in MIDI errors, kit names) must stay one
-// line that shows what it is: a line break in it would forge a log line of its own, and
-// direction overrides or invisible format characters would make it read as something else.
-QString asOneLine(QString line)
-{
-    for (QChar &c : line) {
-        switch (c.category()) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            c = QChar::ReplacementCharacter;
-            break;
-        default:
-            break;
-        }
-    }
-    return line;
-}
-
-} // namespace
-
 void MainWindow::appendLog(const QString &line)
 {
     // QTextEdit::append would guess rich text from the content; lines carry outside text.
@@ -134,7 +111,7 @@ void MainWindow::appendLog(const QString &line)
     cursor.movePosition(QTextCursor::End);
     if (!log->document()->isEmpty())
         cursor.insertBlock();
-    cursor.insertText(asOneLine(line));
+    cursor.insertText(printableLine(line));
     if (atBottom)
         bar->setValue(bar->maximum());
 }

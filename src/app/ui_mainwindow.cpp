@@ -1,5 +1,7 @@
 #include "app/ui_mainwindow.h"
 
+#include "kit/kittext.h"
+
 #include <QCoreApplication>
 #include <QHeaderView>
 
@@ -331,12 +333,8 @@ void Ui_MainWindow::retranslateUi(QMainWindow *mainWindow)
         "FX SEND" };
     for (int column = 0; column < 6; ++column)
         tableWidget->horizontalHeaderItem(column)->setText(tr(columnTitles[column]));
-    static const char *const rowTitles[] = { "TOM1", "TOM1-Rim", "TOM2", "TOM2-Rim", "TOM3",
-        "TOM3-Rim", "SNARE-Head", "SNARE-X-Stick", "SNARE-Rim", "CRASH1", "CRASH1-Edge", "CRASH2",
-        "CRASH2-Edge", "RIDE-Bow", "RIDE-Bell", "RIDE-Edge", "KICK", "HIHAT-Open", "HIHAT-HalfOpen",
-        "HIHAT-Close", "PEDAL-Chick", "PEDAL_Splash", "EXT1", "EXT1-Rim", "EXT2", "EXT2-Rim" };
-    for (int row = 0; row < 26; ++row)
-        tableWidget->verticalHeaderItem(row)->setText(tr(rowTitles[row]));
+    for (int row = 0; row < padRowCount; ++row)
+        tableWidget->verticalHeaderItem(row)->setText(tr(padTitles[std::size_t(row)]));
 
     label->setText(tr(
             "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" "

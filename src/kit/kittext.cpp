@@ -41,7 +41,7 @@ QString voiceText(const PadRecord &pad, const VoiceLists *voices)
     if (voices && pad.group < groupCount) {
         const QStringList &names = (*voices)[pad.group];
         if (pad.voice < names.size())
-            return names[pad.voice];
+            return printableLine(names[pad.voice]);
     }
     return QStringLiteral("#%1").arg(pad.voice);
 }
@@ -60,6 +60,23 @@ QString kitDifference(const QByteArray &expected, const QByteArray &actual)
                 .arg(actual.size())
                 .arg(expected.size());
     return {};
+}
+
+QString printableLine(QString text)
+{
+    for (QChar &c : text) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            c = QChar::ReplacementCharacter;
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
 }
 
 QString kitTable(const KitRecord &kit, const VoiceLists *voices)
@@ -82,7 +99,7 @@ QString kitTable(const KitRecord &kit, const VoiceLists *voices)
     };
 
     QString text = QStringLiteral("Kit ") + QString::number(qint64(kit.kitNumber) + 1) + " \""
-            + kitName(kit) + "\"\n";
+            + printableLine(kitName(kit)) + "\"\n";
     text += QStringLiteral("Effect type %1, time %2, level %3\n\n")
                     .arg(kit.fxType)
                     .arg(kit.fxTime)

@@ -8,6 +8,13 @@
 /// The title of each pad row, in row order, as the table's row headers show them.
 extern const std::array<const char *, padRowCount> padTitles;
 
+/// Outside text (a module's generate time, port names, kit and voice names) as one line that
+/// shows what it is: control characters (line breaks, terminal escapes), format characters
+/// (direction overrides, invisible marks) and line or paragraph separators become U+FFFD. A
+/// line break would forge a log line of its own, an escape would drive the terminal, and a
+/// direction override would make the text read as something else.
+QString printableLine(QString text);
+
 /// Where two kit records first differ, in words ("pad KICK volume", "kit name"); empty when
 /// they hold the same bytes.
 QString kitDifference(const QByteArray &expected, const QByteArray &actual);

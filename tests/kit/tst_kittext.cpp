@@ -31,6 +31,7 @@ private slots:
     void difference();
     void tableShowsEveryPad();
     void tableWithoutVoiceNamesShowsNumbers();
+    void outsideTextCannotDriveTheTerminal();
 };
 
 void TestKitText::difference_data()
@@ -99,6 +100,25 @@ void TestKitText::tableWithoutVoiceNamesShowsNumbers()
     VoiceLists tooFew;
     tooFew[0] = QStringList{ "Kick A" };
     QVERIFY(kitTable(sampleKit(), &tooFew).split('\n')[4 + 16].contains(QStringLiteral(" #1 ")));
+}
+
+void TestKitText::outsideTextCannotDriveTheTerminal()
+{
+    // Names come from kit files and sound-name files anyone can hand over; printed raw, an
+    // escape sequence would drive the terminal and a line break would forge a table row.
+    KitRecord kit = sampleKit();
+    setKitName(kit, QString::fromLatin1("\x1b]0;pwned\x07\n"));
+    VoiceLists voices;
+    voices[0] = QStringList{ "Kick A", QString::fromUtf8("Deep\x1b[2J\u202ekciK") };
+    const QStringList lines = kitTable(kit, &voices).split('\n');
+    QCOMPARE(lines[0], QStringLiteral("Kit 7 \"\uFFFD]0;pwned\uFFFD\uFFFD\""));
+    QVERIFY(lines[4 + 16].contains(QStringLiteral("Deep\uFFFD[2J\uFFFDkciK")));
+    QCOMPARE(lines.size(), 4 + 26 + 1);
+
+    QCOMPARE(printableLine(QStringLiteral("Rock\tHall\u2028\u200b")),
+            QStringLiteral("Rock\uFFFDHall\uFFFD\uFFFD"));
+    QCOMPARE(printableLine(QStringLiteral("Jazz Brushes \u00e9")),
+            QStringLiteral("Jazz Brushes \u00e9"));
 }
 
 QTEST_APPLESS_MAIN(TestKitText)
