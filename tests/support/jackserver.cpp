@@ -9,6 +9,9 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,25 +22,25 @@ QString candidateName(int index)
     return QStringLiteral("padcraft-test-%1").arg(index);
 }
 
-QString ownerFile(const QString &name)
+// Test programs may run side by side (several build trees, or ctest -j). Each name is held
+// through an advisory lock on a file of its own; the kernel drops the lock when its holder
+// ends, however it ends, so a name is never held by a program that died.
+int lockName(const QString &name)
 {
-    return QDir::temp().filePath(name + QStringLiteral(".owner"));
+    const QByteArray path = QDir::temp().filePath(name + QStringLiteral(".lock")).toLocal8Bit();
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
-// The test program that started the server under `name`, if it still runs.
-bool ownerRuns(const QString &name)
-{
-    QFile file(ownerFile(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const int pid = file.readAll().trimmed().toInt();
-    return pid > 0 && QFile::exists(QStringLiteral("/proc/%1").arg(pid));
-}
-
-// Another test program may run its own server under a name at the same time. A server whose
-// test program died (killed on a time-out, say) is ended here, or it would hold the name for
-// good.
-bool serverProcessRuns(const QString &name)
+// A server still running under a name whose lock we just took was left by a test program
+// that died (killed on a time-out, say): it would keep the name for good.
+void endOrphanedServer(const QString &name)
 {
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString &pid : pids) {
@@ -50,12 +53,9 @@ bool serverProcessRuns(const QString &name)
         const int option = args.indexOf("-n");
         if (option < 0 || option + 1 >= args.size() || args[option + 1] != name.toUtf8())
             continue;
-        if (ownerRuns(name))
-            return true;
         ::kill(pid.toInt(), SIGKILL);
         QThread::msleep(200);
     }
-    return false;
 }
 
 // What a server that ended without cleaning up leaves behind; it would keep the name's slot.
@@ -85,13 +85,12 @@ bool JackServer::start(QString *error, int period)
 {
     for (int index = 0; index < nameCount; ++index) {
         const QString name = candidateName(index);
-        if (serverProcessRuns(name))
+        nameLock = lockName(name);
+        if (nameLock < 0)
             continue;
+        endOrphanedServer(name);
         removeLeftovers(name);
         serverName = name;
-        QFile owner(ownerFile(name));
-        if (owner.open(QIODevice::WriteOnly))
-            owner.write(QByteArray::number(QCoreApplication::applicationPid()));
         qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
         qputenv("JACK_NO_START_SERVER", "1");
         // Synchronous mode: in the default asynchronous mode a loaded machine loses or doubles
@@ -128,8 +127,10 @@ void JackServer::stop()
             process.waitForFinished(5000);
         }
     }
-    if (!serverName.isEmpty()) {
+    if (!serverName.isEmpty())
         removeLeftovers(serverName);
-        QFile::remove(ownerFile(serverName));
-    }
+    serverName.clear();
+    if (nameLock >= 0)
+        ::close(nameLock); // frees the name for the next program
+    nameLock = -1;
 }

@@ -5,7 +5,8 @@
 
 /// A private JACK server with the dummy driver, for tests that need a real MIDI transport.
 /// It takes the first free name of a small fixed set (the machine allows only a few JACK
-/// servers at once) and points this process at it through JACK_DEFAULT_SERVER.
+/// servers at once), holds it for as long as it runs, and points this process at it through
+/// JACK_DEFAULT_SERVER.
 class JackServer
 {
 public:
@@ -27,4 +28,5 @@ public:
 private:
     QProcess process;
     QString serverName;
+    int nameLock = -1; ///< descriptor holding the lock on serverName
 };

@@ -80,7 +80,7 @@ void onInterrupt(int signalNumber)
 
 int fail(ExitCode code, const QString &reason)
 {
-    QTextStream(stderr) << "padcraft-cli: " << reason << Qt::endl;
+    QTextStream(stderr) << "padcraft-cli: " << printableLine(reason) << Qt::endl;
     return code;
 }
 
@@ -94,7 +94,7 @@ int listPorts()
     const auto list = [&out](const QString &title, const QStringList &ports) {
         out << title << ":\n";
         for (int i = 0; i < ports.size(); ++i)
-            out << "  " << i << "  " << ports[i] << '\n';
+            out << "  " << i << "  " << printableLine(ports[i]) << '\n';
         if (ports.isEmpty())
             out << "  (none)\n";
     };
@@ -156,10 +156,10 @@ int identify(const Ports &ports)
     QTextStream(stdout) << "Model: " << modelName(identity.model) << '\n'
                         << "Kit version: " << identity.info.kitVersion << '\n'
                         << "Kits: " << identity.info.presetKitCount << '\n'
-                        << "Generate time: " << QString::fromUtf8(identity.info.generateTime)
-                        << '\n'
-                        << "Input: " << link.inputName() << '\n'
-                        << "Output: " << link.outputName() << '\n';
+                        << "Generate time: "
+                        << printableLine(QString::fromUtf8(identity.info.generateTime)) << '\n'
+                        << "Input: " << printableLine(link.inputName()) << '\n'
+                        << "Output: " << printableLine(link.outputName()) << '\n';
     return Success;
 }
 
@@ -179,7 +179,7 @@ int runJob(ModuleLink &link, KitJob &job)
     });
     QObject::connect(&job, &KitJob::logLine, [&out, &clearProgress](const QString &line) {
         clearProgress();
-        out << line << Qt::endl;
+        out << printableLine(line) << Qt::endl;
     });
 
     // Ctrl+C lets the kit under way finish, so that no file or slot is left half done.
@@ -196,7 +196,7 @@ int runJob(ModuleLink &link, KitJob &job)
     std::signal(SIGTERM, SIG_DFL);
     clearProgress();
 
-    out << job.report() << Qt::endl;
+    out << printableLine(job.report()) << Qt::endl;
     switch (job.result()) {
     case KitJob::Result::Succeeded:
         return Success;
