@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/messagebox.h"
 #include "app/programstate.h"
 #include "kit/kitrecord.h"
 #include "support/modalanswerer.h"
@@ -36,6 +37,7 @@ private slots:
     void logLines_data();
     void logLines();
     void logIsPlainText();
+    void boxesArePlainText();
     void clearEmptiesTheLog();
     void exitClosesTheWindowQuietly();
     void buildOnTheUntouchedWindow();
@@ -234,6 +236,25 @@ void TestMainWindow::logIsPlainText()
             Q_ARG(RtMidiError::Type, RtMidiError::INVALID_DEVICE),
             Q_ARG(QString, QStringLiteral("port <b>X</b> &amp; gone"))));
     QCOMPARE(logText(), QStringList{ "4:port <b>X</b> &amp; gone" });
+}
+
+void TestMainWindow::boxesArePlainText()
+{
+    // Boxes quote file names and text from the module: markup in them must show as typed.
+    QList<Qt::TextFormat> formats;
+    const auto recordFormat = [this, &formats] {
+        QTimer::singleShot(0, this, [&formats] {
+            if (auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                formats << shown->textFormat();
+        });
+    };
+    const QString text = QStringLiteral("Fail to write file <b>/tmp/a&amp;b</b>.bak!");
+    recordFormat();
+    box::critical(window, QStringLiteral("error"), text);
+    recordFormat();
+    QVERIFY(box::confirm(window, QStringLiteral("info"), text));
+    QCOMPARE(formats, (QList<Qt::TextFormat>{ Qt::PlainText, Qt::PlainText }));
+    QCOMPARE(answerer->boxes.last(), (ModalAnswerer::Box{ "info", text }));
 }
 
 void TestMainWindow::clearEmptiesTheLog()
