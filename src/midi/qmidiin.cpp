@@ -19,6 +19,9 @@ QMidiIn::~QMidiIn()
         midiin->cancelCallback();
         releaseMidiPort(midiin);
     }
+    // Their deliveries were posted to this object and go with it.
+    std::lock_guard<std::mutex> guard(pendingLock);
+    qDeleteAll(pending);
 }
 
 bool QMidiIn::systemReachable()
@@ -71,7 +74,28 @@ void QMidiIn::inputCallback(double deltaTime, std::vector<unsigned char> *bytes,
     auto *message = new QMidiMessage; // freed by the last receiver, the main window
     message->decode(*bytes, deltaTime);
     message->moveToThread(self->thread());
-    emit self->midiMessageReceived(message);
+    // Handed over through a queue of our own rather than as a signal argument: the fields were
+    // written on this thread, and Qt's event queue would order them before the GUI thread's
+    // reads only through locking hidden inside Qt. The delivery is posted under the lock, so
+    // the GUI thread takes the lock, and sees the message whole, after this thread let go.
+    std::lock_guard<std::mutex> guard(self->pendingLock);
+    self->pending.push_back(message);
+    QMetaObject::invokeMethod(self, "deliverNext", Qt::QueuedConnection);
+}
+
+void QMidiIn::deliverNext()
+{
+    QMidiMessage *message = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(pendingLock);
+        if (pending.empty())
+            return;
+        message = pending.front();
+        pending.pop_front();
+    }
+    // One message per posted call, so that a modal box opened by a receiver still lets the
+    // messages behind it through, in order.
+    emit midiMessageReceived(message);
 }
 
 void QMidiIn::errorCallback(RtMidiError::Type type, const std::string &text, void *userData)

@@ -4,10 +4,13 @@
 
 #include <QObject>
 #include <QStringList>
+#include <deque>
+#include <mutex>
 
 class QMidiMessage;
 
 /// The MIDI input port: every message RtMidi delivers becomes a QMidiMessage on the GUI thread.
+/// midiMessageReceived() is emitted on the GUI thread, in arrival order.
 class QMidiIn : public QObject
 {
     Q_OBJECT
@@ -29,6 +32,9 @@ signals:
     void midiMessageReceived(QMidiMessage *msg);
     void midiErrorOccured(RtMidiError::Type type, QString errorText);
 
+private slots:
+    void deliverNext();
+
 private:
     static void inputCallback(double deltaTime, std::vector<unsigned char> *bytes, void *userData);
     bool systemReachable();
@@ -37,4 +43,7 @@ private:
     std::unique_ptr<RtMidiIn> midiin;
     QString failure;
     QStringList listedPorts; // what getPortNames() last returned
+    // Messages filled on the input thread, waiting for deliverNext() on the GUI thread.
+    std::mutex pendingLock;
+    std::deque<QMidiMessage *> pending;
 };

@@ -10,7 +10,7 @@ QMidiOut::QMidiOut(QObject *parent) : QObject(parent)
 
 QMidiOut::~QMidiOut()
 {
-    QMutexLocker locker(&sendLock);
+    std::lock_guard<std::mutex> locker(sendLock);
     releaseMidiPort(midiout);
 }
 
@@ -29,7 +29,7 @@ QStringList QMidiOut::getPortNames()
 
 void QMidiOut::openPort(unsigned int portNumber)
 {
-    QMutexLocker locker(&sendLock);
+    std::lock_guard<std::mutex> locker(sendLock);
     if (!midiout)
         return;
     const int systemNumber = systemPortNumber(*midiout, listedPorts, portNumber);
@@ -44,20 +44,20 @@ void QMidiOut::openPort(unsigned int portNumber)
 
 void QMidiOut::closePort()
 {
-    QMutexLocker locker(&sendLock);
+    std::lock_guard<std::mutex> locker(sendLock);
     if (midiout)
         closeMidiPort(*midiout);
 }
 
 bool QMidiOut::isPortOpen() const
 {
-    QMutexLocker locker(&sendLock);
+    std::lock_guard<std::mutex> locker(sendLock);
     return midiout && midiout->isPortOpen();
 }
 
 void QMidiOut::send(const std::vector<unsigned char> &bytes)
 {
-    QMutexLocker locker(&sendLock);
+    std::lock_guard<std::mutex> locker(sendLock);
     // RtMidi drops sends on a closed port itself, but with an error line; the program relies
     // on a quiet drop there.
     if (midiout && midiout->isPortOpen())

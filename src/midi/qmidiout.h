@@ -2,9 +2,9 @@
 
 #include "midi/midibackend.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QStringList>
+#include <mutex>
 
 /// The MIDI output port. Safe to send from the GUI thread and the transfer worker at once.
 class QMidiOut : public QObject
@@ -40,5 +40,6 @@ private:
     QString failure;
     QStringList listedPorts; // what getPortNames() last returned
     // RtMidi's output is not safe for concurrent senders (JACK's ring buffer gets corrupted).
-    mutable QMutex sendLock;
+    // A standard mutex, whose locking ThreadSanitizer sees, unlike QMutex's inside Qt.
+    mutable std::mutex sendLock;
 };

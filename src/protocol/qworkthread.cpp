@@ -12,18 +12,33 @@ QWorkThread::QWorkThread(QMidiIn *in, QMidiOut *out, QObject *parent)
 {
 }
 
+QWorkThread::~QWorkThread()
+{
+    syncWithLastRun();
+}
+
+void QWorkThread::syncWithLastRun() const
+{
+    // The worker's last act is the release store of the outcome; this load pairs with it.
+    result.load(std::memory_order_acquire);
+}
+
 void QWorkThread::setTransfer(quint32 address, int byteCount)
 {
+    syncWithLastRun(); // the last run read and moved these
     startAddress = address;
     remainingBytes = byteCount;
     requested = byteCount;
+    // Emptied here rather than in run(), so that the buffer is only ever touched on the GUI
+    // thread: replies are judged there too.
+    transferBuffer.clear();
 }
 
 void QWorkThread::stop()
 {
     requestInterruption();
-    QMutexLocker locker(&replyLock);
-    replyArrived.wakeAll();
+    std::lock_guard<std::mutex> locker(replyLock);
+    replyArrived.notify_all();
 }
 
 void QWorkThread::send(const QByteArray &message)
@@ -50,19 +65,20 @@ void QWorkThread::on_midi_message_received(QMidiMessage *message)
     } else {
         if (!replyState.compare_exchange_strong(waiting, Storing))
             return;
-        // run() waits while the state is not final, so the buffer is ours until the store.
+        // run() waits while the state is not final, so a chunk counts as done only once it is
+        // in the buffer.
         transferBuffer.append(payload);
         replyState.store(Accepted, std::memory_order_release);
     }
-    QMutexLocker locker(&replyLock);
-    replyArrived.wakeAll();
+    std::lock_guard<std::mutex> locker(replyLock);
+    replyArrived.notify_all();
 }
 
 int QWorkThread::waitForReply()
 {
     QElapsedTimer waited;
     waited.start();
-    QMutexLocker locker(&replyLock);
+    std::unique_lock<std::mutex> locker(replyLock);
     for (;;) {
         const int state = replyState.load(std::memory_order_acquire);
         if (state == Accepted || state == Rejected)
@@ -70,23 +86,22 @@ int QWorkThread::waitForReply()
         const qint64 left = replyTimeoutMs - waited.elapsed();
         if (isInterruptionRequested() || left <= 0)
             return Waiting;
-        replyArrived.wait(&replyLock, QDeadlineTimer(left));
+        replyArrived.wait_for(locker, std::chrono::milliseconds(left));
     }
 }
 
 void QWorkThread::finish(Outcome outcome)
 {
     replyState.store(Idle);
-    result = outcome;
     send(sysex::endOfTransfer());
     // The module gets a moment to close the transfer before anything else is asked of it.
     QThread::msleep(100);
+    // Last: whoever reads the outcome sees everything this run did.
+    result.store(outcome, std::memory_order_release);
 }
 
 void QWorkThread::run()
 {
-    transferBuffer.clear();
-    result = Outcome::Completed;
     emit setProgressBarRange(0, remainingBytes);
     int done = 0;
     while (remainingBytes != 0) {

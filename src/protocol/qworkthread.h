@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class QMidiIn;
 class QMidiMessage;
@@ -26,13 +26,16 @@ public:
     static constexpr int maxRejectsInARow = 10;
 
     QWorkThread(QMidiIn *in, QMidiOut *out, QObject *parent = nullptr);
+    /// Only once the worker has ended (QThread insists on it).
+    ~QWorkThread() override;
 
-    /// Where the next transfer starts and how many bytes it fetches.
+    /// Where the next transfer starts and how many bytes it fetches; empties `transferBuffer`.
+    /// Called on the GUI thread while the worker is not running.
     void setTransfer(quint32 startAddress, int byteCount);
     /// Bytes the last transfer was asked to fetch.
     int requestedBytes() const { return requested; }
     /// Valid once finished() has been emitted.
-    Outcome outcome() const { return result; }
+    Outcome outcome() const { return result.load(std::memory_order_acquire); }
     /// Asks a running transfer to end as soon as possible; returns at once.
     void stop();
 
@@ -53,16 +56,23 @@ private:
     /// Waits until the slot has judged a reply, the time is up or a stop is asked for.
     int waitForReply();
     void finish(Outcome outcome);
+    /// Orders everything the last run did before what the calling thread does next.
+    void syncWithLastRun() const;
 
     quint32 startAddress = 0;
     int remainingBytes = 0;
     int requested = 0;
-    Outcome result = Outcome::Completed;
+    // Stored last by the worker, read on the GUI thread after finished(). Without it, only
+    // QThread::wait() and Qt's event queue would order the worker's accesses before the GUI
+    // thread's, through locking inside Qt that neither promises nor shows to race checkers.
+    std::atomic<Outcome> result{ Outcome::Completed };
     QMidiIn *midiInPort;
     QMidiOut *midiOutPort;
     // Set to Waiting by run() before each request; the slot moves it on only from Waiting, so
     // a reply nobody waits for (late, doubled, or from an idle worker) changes nothing.
     std::atomic<int> replyState{ Idle };
-    QMutex replyLock;
-    QWaitCondition replyArrived;
+    // Standard primitives rather than QMutex/QWaitCondition, whose locking lives in Qt's library
+    // where ThreadSanitizer cannot see it.
+    std::mutex replyLock;
+    std::condition_variable replyArrived;
 };

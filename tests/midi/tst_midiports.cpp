@@ -95,21 +95,18 @@ void TestMidiPorts::openWindow()
 
 void TestMidiPorts::recordInput()
 {
-    // Copied on the input thread, before the window (the last receiver) can free the message:
+    // Copied as it is delivered, before the window (the last receiver) can free the message:
     // QTest's waits delete deferred objects early.
     connect(
             midiIn, &QMidiIn::midiMessageReceived, this,
             [this](QMidiMessage *message) {
+                QVERIFY(QThread::currentThread() == thread());
                 const std::vector<unsigned char> data = message->getSysExData();
-                const QByteArray bytes(
-                        reinterpret_cast<const char *>(data.data()), int(data.size()));
-                const QList<int> fields{ message->getStatus(), message->getChannel(),
-                    message->getNote(), message->getVelocity(), message->getControl(),
-                    message->getValue() };
-                QMetaObject::invokeMethod(this, [this, bytes, fields] {
-                    delivered.append(bytes);
-                    deliveredFields.append(fields);
-                });
+                delivered.append(
+                        QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size())));
+                deliveredFields.append({ message->getStatus(), message->getChannel(),
+                        message->getNote(), message->getVelocity(), message->getControl(),
+                        message->getValue() });
             },
             Qt::DirectConnection);
 }

@@ -7,7 +7,6 @@
 #include "support/jackserver.h"
 #include "support/midipeer.h"
 
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <atomic>
@@ -102,8 +101,17 @@ void TestQWorkThread::cleanup()
 
 QList<int> TestQWorkThread::transfer(quint32 address, int count, int timeoutMs)
 {
-    QSignalSpy range(worker, &QWorkThread::setProgressBarRange);
-    QSignalSpy progress(worker, &QWorkThread::setProgressBarValue);
+    // Recorded on this thread through queued connections: a QSignalSpy would append from the
+    // worker's thread while this one reads.
+    QList<QList<int>> range;
+    QList<int> values;
+    QObject recorder;
+    connect(worker, &QWorkThread::setProgressBarRange, &recorder,
+            [&range](int minimum, int maximum) {
+                range.append({ minimum, maximum });
+            });
+    connect(worker, &QWorkThread::setProgressBarValue, &recorder,
+            [&values](int value) { values.append(value); });
     worker->setTransfer(address, count);
     worker->start();
     // Replies reach the worker through this thread's event loop.
@@ -113,11 +121,10 @@ QList<int> TestQWorkThread::transfer(quint32 address, int count, int timeoutMs)
         QTest::qWait(5);
     if (!worker->isFinished())
         return { -2 };
-    QList<int> values;
-    if (range.size() != 1 || range[0][1].toInt() != count)
+    // The worker's last signals may still be on their way.
+    QCoreApplication::sendPostedEvents(&recorder);
+    if (range != QList<QList<int>>{ { 0, count } })
         return { -1 };
-    for (const QList<QVariant> &arguments : progress)
-        values << arguments[0].toInt();
     return values;
 }
 

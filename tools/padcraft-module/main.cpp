@@ -149,6 +149,8 @@ int main(int argc, char **argv)
         }
     }
 
+    // Made before the MIDI threads start, which then see it whole.
+    Inbox inbox;
     QString failure;
     std::unique_ptr<RtMidiOut> output = startMidiPort<RtMidiOut>("Padcraft Module", &failure);
     std::unique_ptr<RtMidiIn> input = startMidiPort<RtMidiIn>("Padcraft Module Input", &failure);
@@ -157,7 +159,6 @@ int main(int argc, char **argv)
                             << ")\n";
         return 1;
     }
-    Inbox inbox;
     output->setErrorCallback(&onError);
     input->setErrorCallback(&onError);
     input->ignoreTypes(false, true, true);
