@@ -2,8 +2,6 @@
 
 #include "midi/midibackend.h"
 
-#include <QMutexLocker>
-
 MidiPeer::~MidiPeer()
 {
     for (auto &sink : sinks) {
@@ -47,7 +45,7 @@ void MidiPeer::send(int source, const QByteArray &bytes)
 
 void MidiPeer::setResponder(int sink, int source, Responder responder)
 {
-    QMutexLocker locker(&lock);
+    std::lock_guard<std::mutex> locker(lock);
     sinks[std::size_t(sink)]->responder = std::move(responder);
     sinks[std::size_t(sink)]->answerPort = sources[std::size_t(source)].get();
 }
@@ -59,7 +57,7 @@ void MidiPeer::onMessage(double, std::vector<unsigned char> *bytes, void *userDa
     Responder responder;
     RtMidiOut *answerPort = nullptr;
     {
-        QMutexLocker locker(sink->lock);
+        std::lock_guard<std::mutex> locker(*sink->lock);
         sink->messages.append(message);
         responder = sink->responder;
         answerPort = sink->answerPort;
@@ -74,13 +72,16 @@ void MidiPeer::onMessage(double, std::vector<unsigned char> *bytes, void *userDa
 
 QList<QByteArray> MidiPeer::received(int sink) const
 {
-    QMutexLocker locker(&lock);
-    return sinks[std::size_t(sink)]->messages;
+    std::lock_guard<std::mutex> locker(lock);
+    // A list of its own, not one that shares its data with `messages`: releasing a shared copy
+    // later, outside the lock, would race with the MIDI thread appending in place.
+    const QList<QByteArray> &messages = sinks[std::size_t(sink)]->messages;
+    return QList<QByteArray>(messages.begin(), messages.end());
 }
 
 void MidiPeer::clear()
 {
-    QMutexLocker locker(&lock);
+    std::lock_guard<std::mutex> locker(lock);
     for (auto &sink : sinks)
         sink->messages.clear();
 }

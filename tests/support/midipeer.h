@@ -4,9 +4,9 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 /// The other end of the editor's ports: virtual JACK ports that send given bytes and record
@@ -39,7 +39,7 @@ private:
     {
         std::unique_ptr<RtMidiIn> port;
         QList<QByteArray> messages;
-        QMutex *lock = nullptr;
+        std::mutex *lock = nullptr;
         Responder responder;
         RtMidiOut *answerPort = nullptr;
     };
@@ -47,5 +47,7 @@ private:
 
     std::vector<std::unique_ptr<RtMidiOut>> sources;
     std::vector<std::unique_ptr<Sink>> sinks;
-    mutable QMutex lock;
+    // Guards what the MIDI thread and the test share; a standard mutex, so that
+    // ThreadSanitizer sees the locking (QMutex locks inside Qt, out of its sight).
+    mutable std::mutex lock;
 };
