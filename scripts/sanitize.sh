@@ -4,6 +4,8 @@
 #   build-tsan: the tests of the transfer worker, the MIDI ports and the deliveries between their
 #               threads under ThreadSanitizer.
 # Any report fails the run. Suppressions (third-party code only) are in tests/sanitizers/.
+# ThreadSanitizer writes its reports to build-tsan/sanitizer-reports/ (the virtual module's too),
+# and a report there fails the run even when a rerun of the test program passed.
 # Usage: scripts/sanitize.sh [address|thread]...   (both when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,13 +32,33 @@ for kind in "${kinds[@]}"; do
       ;;
     thread)
       cmake --build "$dir" -j"$(nproc)" --target padcraft-module soundnames "${thread_tests[@]}"
-      export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+      reports="$PWD/$dir/sanitizer-reports"
+      rm -rf "$reports"
+      mkdir -p "$reports"
+      export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:halt_on_error=1:second_deadlock_stack=1:log_path=$reports/tsan"
       selection=(-R "^($(IFS='|'; echo "${thread_tests[*]}"))\$")
       ;;
     *) echo "Unknown sanitizer: $kind" >&2; exit 2 ;;
   esac
   echo "== Tests under the $kind sanitizer"
   # Same rerun rule as scripts/test.sh: only a crash inside libjack's close race gets reruns,
-  # and a sanitizer report is no crash of that kind, so it fails every run.
-  (cd "$dir" && ctest --output-on-failure --timeout 900 --repeat until-pass:3 "${selection[@]}")
+  # and a sanitizer report is no crash of that kind, so it fails every run. A race, though,
+  # may not show again on the rerun: its report, kept in a file, still fails this one.
+  started=$SECONDS
+  status=0
+  (cd "$dir" && ctest --output-on-failure --timeout 900 --repeat until-pass:3 "${selection[@]}") ||
+    status=$?
+  echo "== $kind sanitizer tests took $((SECONDS - started)) s"
+  if [ "$kind" = thread ]; then
+    found=$(grep -l "WARNING: ThreadSanitizer" "$reports"/* 2>/dev/null || true)
+    if [ -n "$found" ]; then
+      for file in $found; do
+        echo "== $file"
+        cat "$file"
+      done
+      echo "ThreadSanitizer reported races (above); the run fails." >&2
+      exit 1
+    fi
+  fi
+  [ "$status" -eq 0 ] || exit "$status"
 done
