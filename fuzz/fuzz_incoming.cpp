@@ -1,11 +1,12 @@
 // The main window's handling of messages from the module, fed arbitrary messages in the states
 // where answers matter: no module identified, one identified, a read of one kit or of all kits
-// with the transfer worker waiting for a Chunk reply, and a backup of every kit into a folder.
+// with the transfer worker waiting for a Chunk reply, a backup of every kit into a folder, and a
+// restore of a kit file.
 //
 // An input is one byte choosing the state, then the messages, each ending with its F7 byte (the
-// last one may lack it). Bits 0-2 of the first byte, modulo 5: 0 idle, 1 identified, 2 reading
-// one kit, 3 reading all kits, 4 backing up; bit 3: the model; bits 4-5: the module's kit count
-// less one.
+// last one may lack it). Bits 0-2 of the first byte, modulo 6: 0 idle, 1 identified, 2 reading
+// one kit, 3 reading all kits, 4 backing up, 5 restoring; bit 3: the model; bits 4-5: the
+// module's kit count less one.
 //
 // Run it from a directory holding the compiled sound-name files, such as the build directory:
 // the window reads them from its working directory. With FUZZ_INCOMING_TRACE=1 in the
@@ -20,6 +21,7 @@
 #include "midi/qmidimessage.h"
 #include "protocol/qworkthread.h"
 #include "protocol/sysex.h"
+#include "virtualmodule.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,7 +33,9 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtEndian>
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
@@ -41,9 +45,7 @@
 
 namespace {
 
-constexpr quint32 memoryBase = 0x00100000;
-constexpr quint32 kitDumpTag = 0x4B495400;
-constexpr quint32 allKitsDumpTag = 0x414C4C4B;
+constexpr quint32 memoryBase = VirtualModule::memoryBase;
 
 /// Answers each modal dialog as it shows: boxes with Ok, file dialogs with `fileName`.
 class DialogAnswerer : public QObject
@@ -76,21 +78,56 @@ protected:
 std::atomic<int> workerTid{ 0 };
 std::atomic<bool> workerClosing{ false };
 
-/// True while the thread `tid` of this process is blocked on a futex: the worker blocks there
-/// only while it waits for a reply, as long as the harness takes none of its locks.
-bool awaitsReply(int tid)
+/// What the kernel tells of the thread `tid` of this process.
+struct ThreadView
+{
+    /// Blocked on a futex with a time-out: the worker does that only while it waits for a reply.
+    /// A wait for a lock (a memory allocator's, Qt's event queue's) has none.
+    bool inTimedWait = false;
+    /// Times the thread has gone to sleep; it grows only once the thread has run again.
+    long sleeps = -1;
+};
+
+/// Reads a small /proc file into `text`; false when the thread has gone.
+bool readProcFile(int tid, const char *name, char *text, std::size_t size)
 {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/syscall", tid);
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/%s", tid, name);
     const int fd = ::open(path, O_RDONLY);
     if (fd < 0)
         return false;
-    char text[32] = {};
-    const ssize_t length = ::read(fd, text, sizeof text - 1);
+    const ssize_t length = ::read(fd, text, size - 1);
     ::close(fd);
-    // The first field is the system call's number, or "running", or -1 outside a call.
-    return length > 0 && text[0] >= '0' && text[0] <= '9'
-            && std::strtol(text, nullptr, 10) == SYS_futex;
+    text[std::max<ssize_t>(length, 0)] = '\0';
+    return length > 0;
+}
+
+ThreadView viewOf(int tid)
+{
+    ThreadView view;
+    char text[4096];
+    // The call's number and arguments in hex, or "running", or -1 outside a call. Right after a
+    // wake-up the kernel may still show the call the thread slept in.
+    long number = -1;
+    unsigned long address = 0, operation = 0, value = 0, timeout = 0;
+    view.inTimedWait = readProcFile(tid, "syscall", text, sizeof text)
+            && std::sscanf(
+                       text, "%ld %lx %lx %lx %lx", &number, &address, &operation, &value, &timeout)
+                    == 5
+            && number == SYS_futex && timeout != 0;
+    if (readProcFile(tid, "status", text, sizeof text)) {
+        if (const char *line = std::strstr(text, "\nvoluntary_ctxt_switches:"))
+            view.sleeps = std::strtol(line + 26, nullptr, 10);
+    }
+    return view;
+}
+
+/// Whether `bytes` wake a worker that waits for a reply: a Chunk reply it accepts or rejects.
+bool wakesWorker(const QByteArray &bytes)
+{
+    QByteArray payload;
+    return !bytes.isEmpty() && quint8(bytes.at(0)) == 0xF0
+            && sysex::judgeChunkReply(bytes, &payload) != sysex::ChunkVerdict::Ignore;
 }
 
 } // namespace
@@ -121,20 +158,22 @@ private:
     /// Ends whatever runs: a backup, a transfer; then checks what was written.
     void quiesce();
     void reset();
-    /// Ends a backup under way the only way the window offers without waiting for time-outs:
-    /// its transfer is stopped.
-    void endBackup();
+    /// Ends a backup or restore under way without waiting for its time-outs: a save it waits
+    /// for fails, a transfer it waits for is stopped.
+    void endKitJob();
     /// Checks that the window wrote nothing but the all-kits file and kit files in the backup
-    /// folder, whatever names came from the module, and removes the kit files.
+    /// folder, whatever names came from the module, and removes the backed-up files.
     void checkAndClearOutput();
     void deliver(const QByteArray &bytes);
     /// Returns once the worker waits for a reply or has ended, so that every input sees the
-    /// same sequence of states however the threads are scheduled.
-    void awaitWorker();
+    /// same sequence of states however the threads are scheduled. A worker that was woken must
+    /// have slept again since `sleepsBefore`.
+    void awaitWorker(bool woken, long sleepsBefore);
     void settle();
 
     QTemporaryDir outputDir;
     QString backupFolder;
+    QString restoreFolder;
     DialogAnswerer answerer;
     std::unique_ptr<MainWindow> window;
     QWorkThread *worker = nullptr;
@@ -159,6 +198,13 @@ Harness::Harness()
     require(outputDir.isValid(), "a temporary directory for the all-kits file and backups");
     backupFolder = outputDir.filePath(QStringLiteral("backup"));
     require(QDir().mkpath(backupFolder), "a folder for backups");
+    // Kit 1 of the virtual module, whose answers make the seeds of restores.
+    restoreFolder = outputDir.filePath(QStringLiteral("restore"));
+    QFile restoreFile(restoreFolder + QStringLiteral("/01 Rock Hall.kit"));
+    require(QDir().mkpath(restoreFolder) && restoreFile.open(QIODevice::WriteOnly)
+                    && restoreFile.write(demoKitMemory(1)) == KitRecord::Size,
+            "a kit file to restore");
+    restoreFile.close();
     qApp->installEventFilter(&answerer);
 
     window = std::make_unique<MainWindow>();
@@ -181,7 +227,7 @@ void Harness::settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void Harness::awaitWorker()
+void Harness::awaitWorker(bool woken, long sleepsBefore)
 {
     // Polled without asking the thread whether it runs: that takes a lock the worker needs too.
     for (;;) {
@@ -189,9 +235,11 @@ void Harness::awaitWorker()
             worker->wait();
             break;
         }
-        const int tid = workerTid;
-        if (tid != 0 && awaitsReply(tid))
-            return;
+        if (const int tid = workerTid) {
+            const ThreadView view = viewOf(tid);
+            if (view.inTimedWait && (!woken || view.sleeps > sleepsBefore))
+                return;
+        }
         ::usleep(20);
     }
     settle();
@@ -199,34 +247,37 @@ void Harness::awaitWorker()
 
 void Harness::deliver(const QByteArray &bytes)
 {
-    if (!worker->isRunning()) {
+    const bool running = worker->isRunning();
+    if (!running) {
         workerTid = 0;
         workerClosing = false;
     }
+    const bool woken = running && wakesWorker(bytes);
+    const long sleepsBefore = woken ? viewOf(workerTid).sleeps : -1;
     auto *message = new QMidiMessage; // freed by the window, its last receiver
     message->decode(std::vector<unsigned char>(bytes.begin(), bytes.end()), 0.0);
     emit midiIn->midiMessageReceived(message);
-    if (worker->isRunning())
-        awaitWorker();
+    if (worker->isRunning() || workerClosing)
+        awaitWorker(woken, sleepsBefore);
     settle();
 }
 
-void Harness::endBackup()
+void Harness::endKitJob()
 {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        KitJob *job = window->findChild<KitJob *>();
-        if (!job)
-            return;
-        // A job waiting for a transfer to start is given one to stop.
+    for (int attempt = 0; attempt < 3 && window->findChild<KitJob *>(); ++attempt) {
         if (!worker->isRunning())
-            deliver(sysex::transferHeader({ memoryBase, kitDumpTag, quint16(KitRecord::Size) }));
+            deliver(sysex::saveResult(1));
+        // A job waiting for a transfer to start is given one to stop.
+        if (window->findChild<KitJob *>() && !worker->isRunning())
+            deliver(sysex::transferHeader(
+                    { memoryBase, VirtualModule::kitDumpTag, quint16(KitRecord::Size) }));
         if (worker->isRunning()) {
             worker->stop();
             worker->wait();
         }
         settle();
     }
-    require(!window->findChild<KitJob *>(), "a backup ends when its transfer is stopped");
+    require(!window->findChild<KitJob *>(), "a backup or restore ends on a failure");
 }
 
 void Harness::checkAndClearOutput()
@@ -235,10 +286,14 @@ void Harness::checkAndClearOutput()
     const QDir::Filters everything =
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     for (const QFileInfo &entry : output.entryInfoList(everything)) {
-        require(entry.fileName() == QLatin1String("backup")
-                        || entry.fileName() == QLatin1String("all.kit"),
-                "nothing but the all-kits file and the backup folder is written");
+        const QString name = entry.fileName();
+        require(name == QLatin1String("all.kit") || name == QLatin1String("backup")
+                        || name == QLatin1String("restore"),
+                "nothing but the all-kits file and the kit folders is written");
     }
+    const QFileInfoList restored = QDir(restoreFolder).entryInfoList(everything);
+    require(restored.size() == 1 && restored.first().size() == KitRecord::Size,
+            "a restore leaves its kit files alone");
     QDir backup(backupFolder);
     for (const QFileInfo &entry : backup.entryInfoList(everything)) {
         require(entry.isFile() && !entry.isSymLink() && entry.suffix() == QLatin1String("kit"),
@@ -249,7 +304,7 @@ void Harness::checkAndClearOutput()
 
 void Harness::quiesce()
 {
-    endBackup();
+    endKitJob();
     if (worker->isRunning()) {
         worker->stop();
         worker->wait();
@@ -284,7 +339,7 @@ void Harness::run(const QByteArray &input)
     if (input.isEmpty())
         return;
     const quint8 selector = quint8(input.at(0));
-    const int state = (selector & 7) % 5;
+    const int state = (selector & 7) % 6;
     const int model = (selector >> 3) & 1;
     const int kits = 1 + ((selector >> 4) & 3);
 
@@ -298,16 +353,22 @@ void Harness::run(const QByteArray &input)
     }
     if (state == 2) {
         transferMode = 0;
-        deliver(sysex::transferHeader({ memoryBase, kitDumpTag, quint16(KitRecord::Size) }));
+        deliver(sysex::transferHeader(
+                { memoryBase, VirtualModule::kitDumpTag, quint16(KitRecord::Size) }));
     } else if (state == 3) {
         transferMode = 1;
         deliver(sysex::transferHeader(
-                { memoryBase, allKitsDumpTag, quint16(kits * KitRecord::Size) }));
+                { memoryBase, VirtualModule::allKitsDumpTag, quint16(kits * KitRecord::Size) }));
     } else if (state == 4) {
         answerer.fileName = backupFolder;
         window->findChild<QAction *>(QStringLiteral("actionBackUpKits"))->trigger();
         settle();
         require(window->findChild<KitJob *>(), "a backup starts once a folder is chosen");
+    } else if (state == 5) {
+        answerer.fileName = restoreFolder;
+        window->findChild<QAction *>(QStringLiteral("actionRestoreKits"))->trigger();
+        settle();
+        require(window->findChild<KitJob *>(), "a restore starts once a kit file is chosen");
     }
 
     for (int start = 1; start < input.size();) {

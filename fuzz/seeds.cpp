@@ -82,7 +82,7 @@ QByteArray incoming(int state, int model, int kits, const QList<QByteArray> &mes
 
 void incomingSeeds(SeedWriter &out)
 {
-    enum { Idle, Identified, OneKit, AllKits, BackingUp };
+    enum { Idle, Identified, OneKit, AllKits, BackingUp, Restoring };
     constexpr quint32 base = VirtualModule::memoryBase;
     for (int model : { 0, 1 }) {
         VirtualModule module({ model, 4 });
@@ -137,6 +137,22 @@ void incomingSeeds(SeedWriter &out)
         backup += chunkReplies(module, base + quint32(kit * KitRecord::Size), KitRecord::Size);
     }
     out.seed("fuzz_incoming", "backup-2", incoming(BackingUp, 0, 2, backup));
+
+    // The kit restored is kit 1 of a fresh module: saved, then read back.
+    VirtualModule fresh({});
+    const QList<QByteArray> readBack =
+            QList<QByteArray>{ sysex::saveResult(0), answer(fresh, sysex::kitReadRequest(0)) }
+            + chunkReplies(fresh, base, KitRecord::Size);
+    out.seed("fuzz_incoming", "restore", incoming(Restoring, 0, 1, readBack));
+    QByteArray altered = fresh.memory();
+    altered[20] = char(altered[20] ^ 0x10);
+    fresh.setMemory(altered);
+    const QList<QByteArray> readBackAltered =
+            QList<QByteArray>{ sysex::saveResult(0), answer(fresh, sysex::kitReadRequest(0)) }
+            + chunkReplies(fresh, base, KitRecord::Size);
+    out.seed("fuzz_incoming", "restore-altered", incoming(Restoring, 0, 1, readBackAltered));
+    out.seed("fuzz_incoming", "restore-save-fails",
+            incoming(Restoring, 0, 1, { sysex::saveResult(1) }));
 }
 
 void chunkReplySeeds(SeedWriter &out)
