@@ -21,6 +21,8 @@ bool QMidiOut::systemReachable()
 
 QStringList QMidiOut::getPortNames()
 {
+    // The worker may be sending; RtMidi's output is for one caller at a time, listing included.
+    std::lock_guard<std::mutex> locker(sendLock);
     listedPorts.clear();
     if (systemReachable())
         listedPorts = foreignPorts(systemPortNames(*midiout));

@@ -16,6 +16,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <atomic>
+
 using Box = ModalAnswerer::Box;
 
 // The MIDI ports of the editor over a real transport: a private JACK server, with the test
@@ -34,6 +36,7 @@ private slots:
     void deliversInArrivalOrderAndFreesEveryMessage();
     void floodIsDeliveredWhole();
     void sendsExactBytes();
+    void sendersOnTwoThreadsKeepMessagesWhole();
     void closedOutputSendsNothing();
     void refreshReopensTheLastPorts();
     void disconnect_data();
@@ -221,6 +224,47 @@ void TestMidiPorts::sendsExactBytes()
     QCOMPARE(controlChanges.size(), 1);
     QCOMPARE(controlChanges[0][0].value<std::vector<unsigned char>>(),
             (std::vector<unsigned char>{ 0xB9, 0x63, 0x17 }));
+}
+
+void TestMidiPorts::sendersOnTwoThreadsKeepMessagesWhole()
+{
+    peer->addSource("module");
+    const int sink = peer->addSink("module in");
+    openWindow();
+    // As the transfer worker's requests and the GUI thread's live edits do: JACK's ring buffer
+    // has room for one writer only. All of it fits the buffer (16 KiB) at once.
+    const int perSender = 250;
+    const auto message = [](int sender, int i) {
+        return QByteArray::fromHex("f07d") + char(sender) + char(i >> 7) + char(i & 0x7F)
+                + QByteArray(16, char(sender)) + '\xf7';
+    };
+    std::atomic<int> started{ 0 };
+    const auto sendAll = [&message, &started](int sender) {
+        // Both senders begin together, so that their messages interleave.
+        ++started;
+        while (started.load() < 2)
+            QThread::yieldCurrentThread();
+        for (int i = 0; i < perSender; ++i) {
+            const QByteArray bytes = message(sender, i);
+            midiOut->sendMessage(
+                    reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
+        }
+    };
+    QScopedPointer<QThread> worker(QThread::create(sendAll, 1));
+    worker->start();
+    sendAll(2);
+    QVERIFY(worker->wait(10000));
+
+    QTRY_COMPARE_WITH_TIMEOUT(peer->received(sink).size(), 2 * perSender, 10000);
+    QMap<char, QList<QByteArray>> bySender; // a garbled message lands anywhere
+    for (const QByteArray &received : peer->received(sink))
+        bySender[received.size() > 2 ? received[2] : char(0)].append(received);
+    for (char sender : { 1, 2 }) {
+        QList<QByteArray> expected;
+        for (int i = 0; i < perSender; ++i)
+            expected.append(message(sender, i));
+        QCOMPARE(bySender.value(sender), expected);
+    }
 }
 
 void TestMidiPorts::closedOutputSendsNothing()
