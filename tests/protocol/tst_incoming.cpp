@@ -54,8 +54,14 @@ private slots:
 private:
     void openWindow();
     void fromModule(const QByteArray &message) { peer->send(source, message); }
-    QList<QByteArray> sent() const { return peer->received(sink); }
-    /// Waits until every message sent so far from the module has been handled.
+    QList<QByteArray> sent() const
+    {
+        QList<QByteArray> messages = peer->received(sink);
+        messages.removeAll(outgoingMarker);
+        return messages;
+    }
+    /// Waits until every message sent so far from the module has been handled, and everything
+    /// the editor sent has reached the module.
     void settle();
     void fillKitLists(int count);
     QStringList log() const
@@ -67,6 +73,8 @@ private:
     QString modelLabel() const { return window->statusBar()->findChild<QLabel *>()->text(); }
     static QByteArray identifyReply(int model, qint32 kits, const QByteArray &generated);
 
+    // A note the editor never plays itself; settle() sends it through the editor's output.
+    const QByteArray outgoingMarker = QByteArray::fromHex("9f7f01");
     JackServer server;
     QTemporaryDir workDir;
     MidiPeer *peer = nullptr;
@@ -137,7 +145,10 @@ void TestIncoming::settle()
     }
     QCOMPARE(answerer->boxes.size(), before + 1);
     QCOMPARE(answerer->boxes.takeLast(), (Box{ "INFORMATION", "Device reset ok." }));
-    QTest::qWait(50); // and anything the editor sent on the way has arrived
+    // JACK keeps a port's messages in order: once a marker sent now has arrived, so has
+    // everything the editor sent before it (a fixed wait falls short on a loaded machine).
+    midiOut->sendNoteOn(16, 0x7F, 1);
+    QTRY_VERIFY(peer->received(sink).contains(outgoingMarker));
 }
 
 void TestIncoming::fillKitLists(int count)
