@@ -25,7 +25,7 @@ void QWorkThread::syncWithLastRun() const
 
 void QWorkThread::setTransfer(quint32 address, int byteCount)
 {
-    syncWithLastRun(); // the last run read and moved these
+    syncWithLastRun(); // the last run read and advanced these
     startAddress = address;
     remainingBytes = byteCount;
     requested = byteCount;

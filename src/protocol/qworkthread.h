@@ -26,7 +26,7 @@ public:
     static constexpr int maxRejectsInARow = 10;
 
     QWorkThread(QMidiIn *in, QMidiOut *out, QObject *parent = nullptr);
-    /// Only once the worker has ended (QThread insists on it).
+    /// To be destroyed only once the worker has ended (QThread insists on it).
     ~QWorkThread() override;
 
     /// Where the next transfer starts and how many bytes it fetches; empties `transferBuffer`.
