@@ -511,9 +511,6 @@ void TestFaults::floodOfForeignMessagesIsIgnored()
     connect(
             midiIn, &QMidiIn::midiMessageReceived, this, [this] { ++delivered; },
             Qt::DirectConnection);
-    // Messages of earlier windows that were closed while a reply was on its way are not the
-    // flood's.
-    const int liveBefore = QMidiMessage::liveCount();
     const qint64 residentBefore = residentBytes();
 
     const QString fileName = saveDir->filePath("all.kit");
@@ -534,7 +531,7 @@ void TestFaults::floodOfForeignMessagesIsIgnored()
         const int chunkRequests = module.received().filter(QStringLiteral("f0 7f 45 46 ")).size();
         qInfo("%d chunk requests for %d chunks", chunkRequests, 8 + 118);
     }
-    QTRY_COMPARE(QMidiMessage::liveCount(), liveBefore);
+    QTRY_COMPARE(QMidiMessage::liveCount(), 0);
     const qint64 growth = residentBytes() - residentBefore;
     qInfo("%d of %d sent messages reached the editor; resident memory grew by %lld kB",
             int(delivered), sent, growth / 1024);
