@@ -76,11 +76,14 @@ void QMidiIn::inputCallback(double deltaTime, std::vector<unsigned char> *bytes,
     message->moveToThread(self->thread());
     // Handed over through a queue of our own rather than as a signal argument: the fields were
     // written on this thread, and Qt's event queue would order them before the GUI thread's
-    // reads only through locking hidden inside Qt. The delivery is posted under the lock, so
-    // the GUI thread takes the lock, and sees the message whole, after this thread let go.
+    // reads only through locking hidden inside Qt. A delivery is posted under the lock, so the
+    // GUI thread takes the lock, and sees the message whole, after this thread let go.
     std::lock_guard<std::mutex> guard(self->pendingLock);
     self->pending.push_back(message);
-    QMetaObject::invokeMethod(self, "deliverNext", Qt::QueuedConnection);
+    // While messages wait, one delivery is on its way and the GUI thread posts the next itself:
+    // a flood never makes this thread grow Qt's event queue, which only Qt's hidden lock guards.
+    if (self->pending.size() == 1)
+        QMetaObject::invokeMethod(self, "deliverNext", Qt::QueuedConnection);
 }
 
 void QMidiIn::deliverNext()
@@ -92,9 +95,11 @@ void QMidiIn::deliverNext()
             return;
         message = pending.front();
         pending.pop_front();
+        // One message per call, and the next one's call posted before this one is delivered:
+        // a modal box opened by a receiver still lets the messages behind it through, in order.
+        if (!pending.empty())
+            QMetaObject::invokeMethod(this, "deliverNext", Qt::QueuedConnection);
     }
-    // One message per posted call, so that a modal box opened by a receiver still lets the
-    // messages behind it through, in order.
     emit midiMessageReceived(message);
 }
 
