@@ -2,6 +2,8 @@
 
 #include "midi/qmidimessage.h"
 
+#include <QCoreApplication>
+
 QMidiIn::QMidiIn(QObject *parent) : QObject(parent)
 {
     registerMidiMetaTypes();
@@ -83,7 +85,23 @@ void QMidiIn::inputCallback(double deltaTime, std::vector<unsigned char> *bytes,
     // While messages wait, one delivery is on its way and the GUI thread posts the next itself:
     // a flood never makes this thread grow Qt's event queue, which only Qt's hidden lock guards.
     if (self->pending.size() == 1)
-        QMetaObject::invokeMethod(self, "deliverNext", Qt::QueuedConnection);
+        self->postDelivery();
+}
+
+void QMidiIn::postDelivery()
+{
+    // At the lowest priority Qt appends the event to the GUI thread's queue. A higher one would
+    // insert it before a repaint waiting there (a box on screen), moving the queue's memory on
+    // this thread under a lock inside Qt that ThreadSanitizer cannot see.
+    QCoreApplication::postEvent(this, new QEvent(deliveryEvent), Qt::LowEventPriority);
+}
+
+bool QMidiIn::event(QEvent *event)
+{
+    if (event->type() != deliveryEvent)
+        return QObject::event(event);
+    deliverNext();
+    return true;
 }
 
 void QMidiIn::deliverNext()
@@ -98,7 +116,7 @@ void QMidiIn::deliverNext()
         // One message per call, and the next one's call posted before this one is delivered:
         // a modal box opened by a receiver still lets the messages behind it through, in order.
         if (!pending.empty())
-            QMetaObject::invokeMethod(this, "deliverNext", Qt::QueuedConnection);
+            postDelivery();
     }
     emit midiMessageReceived(message);
 }

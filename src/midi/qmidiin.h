@@ -2,6 +2,7 @@
 
 #include "midi/midibackend.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QStringList>
 #include <deque>
@@ -32,10 +33,15 @@ signals:
     void midiMessageReceived(QMidiMessage *msg);
     void midiErrorOccured(RtMidiError::Type type, QString errorText);
 
-private slots:
-    void deliverNext();
+protected:
+    bool event(QEvent *event) override;
 
 private:
+    /// Posted to this object for each message to deliver.
+    static constexpr QEvent::Type deliveryEvent = QEvent::Type(QEvent::User + 1);
+
+    void postDelivery();
+    void deliverNext();
     static void inputCallback(double deltaTime, std::vector<unsigned char> *bytes, void *userData);
     bool systemReachable();
     static void errorCallback(RtMidiError::Type type, const std::string &text, void *userData);
