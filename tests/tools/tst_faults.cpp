@@ -383,7 +383,8 @@ void TestFaults::corruptedChunkDuringSaveAllIsReadAgain()
     QVERIFY(log().contains("Kit 1 Load OK"));
     const QString fileName = saveDir->filePath("all.kit");
     trigger(Action::SaveAll, fileName);
-    QTRY_COMPARE_WITH_TIMEOUT(userBoxes(), (QList<Box>{ { "info", "Save all kits ok!" } }), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!userBoxes().isEmpty(), 15000);
+    QCOMPARE(userBoxes(), (QList<Box>{ { "info", "Save all kits ok!" } }));
 
     QVERIFY(module.trace().contains("event corrupted chunk 12"));
     // Chunk 12 is the fourth of the backup: asked for twice, besides once for kit 1.
@@ -463,7 +464,9 @@ void TestFaults::transferFails(const QStringList &arguments, Action action,
         QTRY_VERIFY(worker()->isRunning() && window->findChild<QProgressBar *>()->value() >= 64);
         interfere(interference);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(userBoxes(), boxes, 20000);
+    // Waited for by their number, so that a wrong box fails at once with both lists shown.
+    QTRY_VERIFY_WITH_TIMEOUT(userBoxes().size() >= boxes.size(), 15000);
+    QCOMPARE(userBoxes(), boxes);
     QVERIFY(!worker()->isRunning());
     QCOMPARE(log().mid(logBefore), logged);
     QCOMPARE(encodeKitRecord(currentKit), kitBefore);
@@ -520,8 +523,8 @@ void TestFaults::floodOfForeignMessagesIsIgnored()
     }
     const int sent = flood(100000);
     if (duringSaveAll) {
-        QTRY_COMPARE_WITH_TIMEOUT(
-                userBoxes(), (QList<Box>{ { "info", "Save all kits ok!" } }), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!userBoxes().isEmpty(), 15000);
+        QCOMPARE(userBoxes(), (QList<Box>{ { "info", "Save all kits ok!" } }));
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
