@@ -171,7 +171,8 @@ private:
     void awaitWorker(bool woken, long sleepsBefore);
     void settle();
 
-    QTemporaryDir outputDir;
+    // Named so that one left behind by a crash is easy to tell.
+    QTemporaryDir outputDir{ QDir::tempPath() + QStringLiteral("/padcraft-fuzz-XXXXXX") };
     QString backupFolder;
     QString restoreFolder;
     DialogAnswerer answerer;
