@@ -540,7 +540,10 @@ void TestFaults::floodOfForeignMessagesIsIgnored()
             int(delivered), sent, growth / 1024);
     // Some of the flood may be lost on the way; most of it must have arrived to prove anything.
     QVERIFY2(delivered >= sent / 2, qPrintable(QString::number(delivered)));
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds freed memory in quarantine, so there only the live count tells.
     QVERIFY2(growth < 64 * 1024 * 1024, qPrintable(QString::number(growth)));
+#endif
     QCOMPARE(log(), logBefore);
     if (!duringSaveAll)
         QVERIFY(answerer->boxes.isEmpty());
