@@ -93,15 +93,14 @@ void QMidiIn::postDelivery()
     // At the lowest priority Qt appends the event to the GUI thread's queue. A higher one would
     // insert it before a repaint waiting there (a box on screen), moving the queue's memory on
     // this thread under a lock inside Qt that ThreadSanitizer cannot see.
-    QCoreApplication::postEvent(this, new QEvent(deliveryEvent), Qt::LowEventPriority);
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
 }
 
-bool QMidiIn::event(QEvent *event)
+void QMidiIn::customEvent(QEvent *)
 {
-    if (event->type() != deliveryEvent)
-        return QObject::event(event);
+    // The event was made on the input thread; Qt has read its type, and this reads nothing of
+    // it before deliverNext() takes the lock it was made under.
     deliverNext();
-    return true;
 }
 
 void QMidiIn::deliverNext()

@@ -2,7 +2,6 @@
 
 #include "midi/midibackend.h"
 
-#include <QEvent>
 #include <QObject>
 #include <QStringList>
 #include <deque>
@@ -34,12 +33,10 @@ signals:
     void midiErrorOccured(RtMidiError::Type type, QString errorText);
 
 protected:
-    bool event(QEvent *event) override;
+    /// The delivery of the next message: the only custom event this object gets.
+    void customEvent(QEvent *) override;
 
 private:
-    /// Posted to this object for each message to deliver.
-    static constexpr QEvent::Type deliveryEvent = QEvent::Type(QEvent::User + 1);
-
     void postDelivery();
     void deliverNext();
     static void inputCallback(double deltaTime, std::vector<unsigned char> *bytes, void *userData);
