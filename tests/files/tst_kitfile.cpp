@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/programstate.h"
 #include "files/kitfile.h"
+#include "support/filesizelimit.h"
 #include "support/modalanswerer.h"
 
 #include <QBuffer>
@@ -14,29 +15,6 @@
 #include <sys/resource.h>
 
 using Box = ModalAnswerer::Box;
-
-namespace {
-
-// Makes every regular file larger than a few bytes unwritable while it lives: a full disk
-// without needing one.
-class FileSizeLimit
-{
-public:
-    FileSizeLimit()
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 100;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-
-private:
-    rlimit saved{};
-};
-
-} // namespace
 
 // Opening and saving ".kit" files, through the window's dialogs and boxes.
 class TestKitFile : public QObject

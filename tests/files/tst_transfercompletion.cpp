@@ -3,6 +3,7 @@
 #include "kit/kitrecord.h"
 #include "kit/soundnames.h"
 #include "protocol/sysex.h"
+#include "support/filesizelimit.h"
 #include "support/jackserver.h"
 #include "support/midipeer.h"
 #include "support/modalanswerer.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+#include <optional>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -214,20 +216,13 @@ void TestTransferCompletion::saveAllThatCannotBeWrittenSaysSo()
 
     serveModule();
     saveAllTo(workDir.filePath(name));
-    rlimit saved{};
-    if (fullDisk) {
-        // Only regular files are limited: the test's own output is a pipe.
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 1000;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
+    std::optional<FileSizeLimit> limit;
+    if (fullDisk)
+        limit.emplace(1000);
     QTRY_VERIFY_WITH_TIMEOUT(
             !answerer->boxes.isEmpty() && answerer->boxes.last().title == QLatin1String("error"),
             10000);
-    if (fullDisk)
-        setrlimit(RLIMIT_FSIZE, &saved);
+    limit.reset();
     QCOMPARE(answerer->boxes.last(), box);
     QCOMPARE(readFile("kept.kit"), QByteArray("the backup from last week"));
     // Neither the file asked for nor a temporary one is left behind.

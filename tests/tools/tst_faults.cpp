@@ -5,6 +5,7 @@
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
 #include "protocol/sysex.h"
+#include "support/filesizelimit.h"
 #include "support/jackserver.h"
 #include "support/modalanswerer.h"
 #include "support/moduleprocess.h"
@@ -38,27 +39,6 @@ enum class Interference { None, ModuleGone, Disconnect, Refresh };
 
 const Box timedOut{ "error", "Transfer timed out!" };
 const Box damaged{ "error", "Transfer failed: damaged data!" };
-
-// Makes every regular file larger than a few bytes unwritable while it lives: a full disk
-// without needing one. Only regular files are limited; the test's own output is a pipe.
-class FileSizeLimit
-{
-public:
-    FileSizeLimit()
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 100;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit saved{};
-};
 
 qint64 residentBytes()
 {
