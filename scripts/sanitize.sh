@@ -50,13 +50,22 @@ for kind in "${kinds[@]}"; do
     status=$?
   echo "== $kind sanitizer tests took $((SECONDS - started)) s"
   if [ "$kind" = thread ]; then
+    # A program that hangs or crashes (libjack's close race) ends in QtTest's fatal-signal
+    # handler, which formats its message in the handler ("signal-unsafe call"), and may leave
+    # JACK's client threads behind ("thread leak"); the rerun rule judges those programs.
+    # Every other report fails the run.
     found=$(grep -l "WARNING: ThreadSanitizer" "$reports"/* 2>/dev/null || true)
-    if [ -n "$found" ]; then
-      for file in $found; do
-        echo "== $file"
-        cat "$file"
-      done
-      echo "ThreadSanitizer reported races (above); the run fails." >&2
+    failing=""
+    for file in $found; do
+      echo "== $file"
+      cat "$file"
+      if grep "WARNING: ThreadSanitizer" "$file" |
+        grep -q -v -e "signal-unsafe call inside of a signal" -e "thread leak"; then
+        failing="$failing $file"
+      fi
+    done
+    if [ -n "$failing" ]; then
+      echo "ThreadSanitizer reported races in:$failing; the run fails." >&2
       exit 1
     fi
   fi
