@@ -61,6 +61,8 @@ private:
     QMidiIn *in = nullptr;
     QMidiOut *out = nullptr;
     QWorkThread *worker = nullptr;
+    QList<QList<int>> ranges; // progress bar ranges the worker set
+    QList<int> values; // and the values
 };
 
 void TestQWorkThread::initTestCase()
@@ -86,6 +88,14 @@ void TestQWorkThread::init()
             SLOT(on_midi_message_received(QMidiMessage *)));
     connect(in, &QMidiIn::midiMessageReceived, this,
             [](QMidiMessage *message) { message->deleteLater(); });
+    // Recorded on this thread through queued connections: a QSignalSpy would append from the
+    // worker's thread while this one reads. The connections go with the worker, which first
+    // orders everything its runs did (Qt set up their argument types on the worker's thread).
+    connect(worker, &QWorkThread::setProgressBarRange, this, [this](int minimum, int maximum) {
+        ranges.append({ minimum, maximum });
+    });
+    connect(worker, &QWorkThread::setProgressBarValue, this,
+            [this](int value) { values.append(value); });
     transferBuffer.clear();
 }
 
@@ -94,6 +104,7 @@ void TestQWorkThread::cleanup()
     worker->stop();
     worker->wait();
     delete worker;
+    QCoreApplication::sendPostedEvents(this); // its last progress, not the next test's
     delete in;
     delete out;
     delete peer;
@@ -101,17 +112,8 @@ void TestQWorkThread::cleanup()
 
 QList<int> TestQWorkThread::transfer(quint32 address, int count, int timeoutMs)
 {
-    // Recorded on this thread through queued connections: a QSignalSpy would append from the
-    // worker's thread while this one reads.
-    QList<QList<int>> range;
-    QList<int> values;
-    QObject recorder;
-    connect(worker, &QWorkThread::setProgressBarRange, &recorder,
-            [&range](int minimum, int maximum) {
-                range.append({ minimum, maximum });
-            });
-    connect(worker, &QWorkThread::setProgressBarValue, &recorder,
-            [&values](int value) { values.append(value); });
+    ranges.clear();
+    values.clear();
     worker->setTransfer(address, count);
     worker->start();
     // Replies reach the worker through this thread's event loop.
@@ -122,8 +124,8 @@ QList<int> TestQWorkThread::transfer(quint32 address, int count, int timeoutMs)
     if (!worker->isFinished())
         return { -2 };
     // The worker's last signals may still be on their way.
-    QCoreApplication::sendPostedEvents(&recorder);
-    if (range != QList<QList<int>>{ { 0, count } })
+    QCoreApplication::sendPostedEvents(this);
+    if (ranges != QList<QList<int>>{ { 0, count } })
         return { -1 };
     return values;
 }
