@@ -5,7 +5,8 @@
 #               threads under ThreadSanitizer.
 # Any report fails the run. Suppressions (third-party code only) are in tests/sanitizers/.
 # ThreadSanitizer writes its reports to build-tsan/sanitizer-reports/ (the virtual module's too),
-# and a report there fails the run even when a rerun of the test program passed.
+# and a report there fails the run even when a rerun of the test program passed
+# (tests/sanitizers/tsan-judge.awk tells which reports are left to the rerun rule).
 # Usage: scripts/sanitize.sh [address|thread]...   (both when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,8 +60,7 @@ for kind in "${kinds[@]}"; do
     for file in $found; do
       echo "== $file"
       cat "$file"
-      if grep "WARNING: ThreadSanitizer" "$file" |
-        grep -q -v -e "signal-unsafe call inside of a signal" -e "thread leak"; then
+      if ! awk -f tests/sanitizers/tsan-judge.awk "$file"; then
         failing="$failing $file"
       fi
     done
