@@ -209,17 +209,24 @@ int runJob(ModuleLink &link, KitJob &job)
     return fail(Failure, job.failure());
 }
 
+// Connects and learns how many kits the module holds; 0, or the exit code after printing why.
+int connectForKits(ModuleLink &link, const Ports &ports, int *kits)
+{
+    ModuleLink::Identity identity;
+    if (const int code = connectModule(link, ports, &identity))
+        return code;
+    *kits = moduleKits(identity);
+    return *kits < 0 ? Failure : 0;
+}
+
 int backup(const Ports &ports, const QString &folder)
 {
     if (!QDir().mkpath(folder))
         return fail(Failure, QStringLiteral("cannot make the folder %1").arg(folder));
     ModuleLink link;
-    ModuleLink::Identity identity;
-    if (const int code = connectModule(link, ports, &identity))
+    int kits = 0;
+    if (const int code = connectForKits(link, ports, &kits))
         return code;
-    const int kits = moduleKits(identity);
-    if (kits < 0)
-        return Failure;
     BackupJob job(folder, kits);
     return runJob(link, job);
 }
@@ -227,12 +234,9 @@ int backup(const Ports &ports, const QString &folder)
 int restore(const Ports &ports, const QStringList &paths)
 {
     ModuleLink link;
-    ModuleLink::Identity identity;
-    if (const int code = connectModule(link, ports, &identity))
+    int kits = 0;
+    if (const int code = connectForKits(link, ports, &kits))
         return code;
-    const int kits = moduleKits(identity);
-    if (kits < 0)
-        return Failure;
     const RestorePlan plan = planRestore(paths, kits);
     if (!plan.problems.isEmpty())
         return fail(Failure, QStringLiteral("nothing was restored: ") + plan.problems.join("; "));
