@@ -116,6 +116,13 @@ void MainWindow::appendLog(const QString &line)
         bar->setValue(bar->maximum());
 }
 
+QString MainWindow::askFileName(
+        FileQuestion::Kind kind, const QString &caption, const QString &filter)
+{
+    const QStringList names = fileChooser->choose(this, { kind, caption, lastDir, filter });
+    return names.isEmpty() ? QString() : names.first();
+}
+
 void MainWindow::midierror_message_slot(RtMidiError::Type type, QString text)
 {
     appendLog(QString::number(int(type)) + ':' + text);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/filechooser.h"
 #include "midi/midibackend.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 #include <vector>
 
 class KitJob;
@@ -33,6 +35,8 @@ public:
     /// Reads the voice names of a model from its sound-name file in the working directory.
     /// False when the file cannot be opened: the program is then ending.
     bool loadSoundNames(const QString &fileName);
+    /// Replaces the file dialogs the window asks through.
+    void setFileChooser(std::unique_ptr<FileChooser> chooser) { fileChooser = std::move(chooser); }
 
 private slots:
     void on_kitComboBox_currentIndexChanged(int index);
@@ -79,6 +83,9 @@ private:
     /// Runs a backup or restore with a progress dialog; the module's answers go to it.
     void runKitJob(KitJob *job, const QString &title);
     void endKitJob(QProgressDialog *progress);
+    /// The one name the user picks for `kind`, starting in `lastDir`; empty when cancelled.
+    QString askFileName(
+            FileQuestion::Kind kind, const QString &caption, const QString &filter = QString());
 
     Ui_MainWindow *ui;
     QLabel *modelLabel;
@@ -88,6 +95,7 @@ private:
     QString allKitsFileName;
     quint32 dumpTag = 0;
     QPointer<KitJob> kitJob; // the backup or restore under way
+    std::unique_ptr<FileChooser> fileChooser = std::make_unique<DialogFileChooser>();
 };
 
 /// "Padcraft " followed by the version, as the window shows it.

@@ -6,7 +6,6 @@
 #include "files/kitfile.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
@@ -15,8 +14,8 @@ const QString kitFileFilter = QStringLiteral("kit file(*.kit)");
 
 void MainWindow::on_action_O_triggered()
 {
-    const QString fileName = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Open kit file... "), lastDir, kitFileFilter);
+    const QString fileName = askFileName(
+            FileQuestion::Kind::OpenFile, QStringLiteral("Open kit file... "), kitFileFilter);
     if (fileName.isEmpty())
         return;
     lastDir = QFileInfo(fileName).absolutePath();
@@ -42,8 +41,8 @@ void MainWindow::on_action_O_triggered()
 
 void MainWindow::on_action_S_triggered()
 {
-    const QString fileName = QFileDialog::getSaveFileName(
-            this, QStringLiteral("Save to... "), lastDir, kitFileFilter);
+    const QString fileName =
+            askFileName(FileQuestion::Kind::SaveFile, QStringLiteral("Save to... "), kitFileFilter);
     if (fileName.isEmpty())
         return;
     lastDir = QFileInfo(fileName).absolutePath();

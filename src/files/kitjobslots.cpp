@@ -8,36 +8,8 @@
 #include "protocol/qworkthread.h"
 #include "protocol/sysex.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
-
-namespace {
-
-// Takes ".kit" files, or a folder: a folder that is selected, not opened, when the user
-// accepts is the answer. A native dialog cannot be told so.
-class KitFilesDialog : public QFileDialog
-{
-public:
-    KitFilesDialog(QWidget *parent, const QString &folder)
-        : QFileDialog(parent, QStringLiteral("Restore kits from..."), folder,
-                QStringLiteral("kit file(*.kit)"))
-    {
-        setFileMode(QFileDialog::ExistingFiles);
-        setOption(QFileDialog::DontUseNativeDialog);
-    }
-
-    void accept() override
-    {
-        const QStringList chosen = selectedFiles();
-        if (chosen.size() == 1 && QFileInfo(chosen.first()).isDir())
-            QDialog::accept();
-        else
-            QFileDialog::accept();
-    }
-};
-
-} // namespace
 
 bool MainWindow::kitJobMayStart()
 {
@@ -56,8 +28,7 @@ void MainWindow::on_actionBackUpKits_triggered()
 {
     if (!kitJobMayStart())
         return;
-    const QString folder =
-            QFileDialog::getExistingDirectory(this, tr("Back up kits to..."), lastDir);
+    const QString folder = askFileName(FileQuestion::Kind::Folder, tr("Back up kits to..."));
     // The module may have gone, or a transfer begun, while the dialog was open.
     if (folder.isEmpty() || !kitJobMayStart())
         return;
@@ -69,11 +40,13 @@ void MainWindow::on_actionRestoreKits_triggered()
 {
     if (!kitJobMayStart())
         return;
-    KitFilesDialog dialog(this, lastDir);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QStringList chosen = fileChooser->choose(this,
+            { FileQuestion::Kind::KitFiles, QStringLiteral("Restore kits from..."), lastDir,
+                    QStringLiteral("kit file(*.kit)") });
+    if (chosen.isEmpty())
         return;
-    lastDir = dialog.directory().absolutePath();
-    const RestorePlan plan = planRestore(dialog.selectedFiles(), kitCount);
+    lastDir = QFileInfo(chosen.first()).absolutePath();
+    const RestorePlan plan = planRestore(chosen, kitCount);
     if (!plan.problems.isEmpty()) {
         box::critical(this, QStringLiteral("error"),
                 tr("Nothing was restored:\n\n") + plan.problems.join('\n'));

@@ -10,7 +10,6 @@
 #include "protocol/qworkthread.h"
 #include "protocol/sysex.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressBar>
 
@@ -71,8 +70,8 @@ void MainWindow::on_action_A_triggered()
         box::warning(this, QStringLiteral("warn"), tr("Transferring..."));
         return;
     }
-    const QString fileName = QFileDialog::getSaveFileName(
-            this, tr("Select a file to save..."), lastDir, QStringLiteral("kit file(*.kit)"));
+    const QString fileName = askFileName(FileQuestion::Kind::SaveFile,
+            tr("Select a file to save..."), QStringLiteral("kit file(*.kit)"));
     if (fileName.isEmpty())
         return;
     lastDir = QFileInfo(fileName).absolutePath();

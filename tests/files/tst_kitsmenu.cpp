@@ -114,6 +114,7 @@ bool TestKitsMenu::startModule(const QStringList &arguments)
         qWarning("%s", qPrintable(error));
         return false;
     }
+    // Real file dialogs here: these rows prove that a folder can be picked for a restore.
     window = new MainWindow;
     return answerer->boxes.isEmpty()
             && window->findChild<QComboBox *>("inComboBox")->currentText().startsWith("Padcraft");

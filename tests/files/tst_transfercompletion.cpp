@@ -94,6 +94,7 @@ void TestTransferCompletion::init()
     module = std::make_shared<VirtualModule>(ModuleOptions{});
     answerer = new ModalAnswerer(this);
     window = new MainWindow;
+    window->setFileChooser(answerer->fileChooser());
     QVERIFY(answerer->boxes.isEmpty());
     deviceModel = 0;
     kitCount = 3;

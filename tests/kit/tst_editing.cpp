@@ -105,6 +105,7 @@ void TestEditing::init()
     sink = peer->addSink("module in");
     answerer = new ModalAnswerer(this);
     window = new MainWindow;
+    window->setFileChooser(answerer->fileChooser());
     QVERIFY(midiIn->isPortOpen() && midiOut->isPortOpen());
 
     KitRecord kit;

@@ -128,6 +128,7 @@ void TestIncoming::cleanup()
 void TestIncoming::openWindow()
 {
     window = new MainWindow;
+    window->setFileChooser(answerer->fileChooser());
     QVERIFY(midiIn->isPortOpen() && midiOut->isPortOpen());
     QVERIFY(answerer->boxes.isEmpty());
 }

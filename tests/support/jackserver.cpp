@@ -11,6 +11,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -79,7 +81,41 @@ bool acceptsClients()
     }
 }
 
+// Everything the child does between fork() and exec() is async-signal-safe: this program has
+// threads of its own by now.
+int spawnServer(const QStringList &arguments)
+{
+    QList<QByteArray> storage;
+    for (const QString &argument : arguments)
+        storage << argument.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    ::setsid();
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) // the parent died before the line above
+        ::_exit(127);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+}
+
 } // namespace
+
+bool JackServer::running()
+{
+    if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) != 0)
+        pid = -1; // ended, and now reaped
+    return pid > 0;
+}
 
 bool JackServer::start(QString *error, int period)
 {
@@ -96,18 +132,15 @@ bool JackServer::start(QString *error, int period)
         // Synchronous mode: in the default asynchronous mode a loaded machine loses or doubles
         // a few MIDI events in every few thousand. The generous client time-out keeps a client
         // that the loaded machine schedules late from upsetting the engine.
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(QStringLiteral("jackd"),
-                { "-n", name, "--sync", "--no-realtime", "-t", "2000", "-d", "dummy", "-r", "48000",
-                        "-p", QString::number(period) });
-        if (!process.waitForStarted(5000)) {
-            *error = QStringLiteral("jackd did not start: ") + process.errorString();
+        pid = spawnServer({ "jackd", "-n", name, "--sync", "--no-realtime", "-t", "2000", "-d",
+                "dummy", "-r", "48000", "-p", QString::number(period) });
+        if (pid < 0) {
+            *error = QStringLiteral("jackd could not be started: ") + qt_error_string(errno);
             return false;
         }
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 10000 && process.state() == QProcess::Running) {
+        while (waited.elapsed() < 10000 && running()) {
             if (acceptsClients())
                 return true;
             QThread::msleep(50);
@@ -120,12 +153,19 @@ bool JackServer::start(QString *error, int period)
 
 void JackServer::stop()
 {
-    if (process.state() != QProcess::NotRunning) {
-        process.terminate();
-        if (!process.waitForFinished(5000)) {
-            process.kill();
-            process.waitForFinished(5000);
+    if (running()) {
+        ::kill(pid, SIGTERM);
+        QElapsedTimer waited;
+        waited.start();
+        while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+            if (waited.elapsed() > 5000) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+                break;
+            }
+            QThread::msleep(20);
         }
+        pid = -1;
     }
     if (!serverName.isEmpty())
         removeLeftovers(serverName);

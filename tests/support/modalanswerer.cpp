@@ -5,7 +5,23 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+
+class QueuedFileChooser : public FileChooser
+{
+public:
+    explicit QueuedFileChooser(ModalAnswerer *answerer) : answerer(answerer) { }
+
+    QStringList choose(QWidget *, const FileQuestion &question) override
+    {
+        const QString name = answerer ? answerer->takeFile(question.caption) : QString();
+        return name.isEmpty() ? QStringList() : QStringList{ name };
+    }
+
+private:
+    QPointer<ModalAnswerer> answerer;
+};
 
 ModalAnswerer::ModalAnswerer(QObject *parent) : QObject(parent)
 {
@@ -20,6 +36,21 @@ void ModalAnswerer::clear()
     buttons.clear();
     files.clear();
     unexpectedFileDialogs = 0;
+}
+
+std::unique_ptr<FileChooser> ModalAnswerer::fileChooser()
+{
+    return std::make_unique<QueuedFileChooser>(this);
+}
+
+QString ModalAnswerer::takeFile(const QString &caption)
+{
+    fileDialogCaptions.append(caption);
+    if (files.isEmpty()) {
+        ++unexpectedFileDialogs;
+        return QString();
+    }
+    return files.dequeue();
 }
 
 void ModalAnswerer::poll()
@@ -47,13 +78,7 @@ void ModalAnswerer::poll()
         return;
     }
     if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-        fileDialogCaptions.append(dialog->windowTitle());
-        if (files.isEmpty()) {
-            ++unexpectedFileDialogs;
-            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-            return;
-        }
-        const QString fileName = files.dequeue();
+        const QString fileName = takeFile(dialog->windowTitle());
         if (fileName.isEmpty()) {
             QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
             return;

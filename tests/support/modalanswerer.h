@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/filechooser.h"
+
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
 #include <QQueue>
 #include <QTimer>
+#include <memory>
 
 /// Answers the modal dialogs that the code under test opens, and remembers what they said.
 /// Message boxes get the queued answers (Ok, or Yes where a box has no Ok, when nothing is
@@ -29,6 +32,8 @@ public:
     void queueButton(QMessageBox::StandardButton button) { buttons.enqueue(button); }
     void queueFile(const QString &fileName) { files.enqueue(fileName); }
     void clear();
+    /// Answers the window's file questions from the same queue, without opening a dialog.
+    std::unique_ptr<FileChooser> fileChooser();
 
     QList<Box> boxes;
     QStringList fileDialogCaptions;
@@ -36,7 +41,10 @@ public:
     int unexpectedFileDialogs = 0;
 
 private:
+    friend class QueuedFileChooser;
     void poll();
+    /// The next queued name for a dialog titled `caption`; empty (cancel) when none is queued.
+    QString takeFile(const QString &caption);
 
     QTimer timer;
     QQueue<QMessageBox::StandardButton> buttons;

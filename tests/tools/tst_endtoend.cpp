@@ -95,6 +95,7 @@ bool TestEndToEnd::startModule(const QStringList &arguments)
         return false;
     }
     window = new MainWindow;
+    window->setFileChooser(answerer->fileChooser());
     return answerer->boxes.isEmpty()
             && window->findChild<QComboBox *>("inComboBox")->currentText().startsWith("Padcraft");
 }

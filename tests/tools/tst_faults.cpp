@@ -207,6 +207,7 @@ bool TestFaults::startModule(const QStringList &arguments)
 bool TestFaults::openWindow()
 {
     window = new MainWindow;
+    window->setFileChooser(answerer->fileChooser());
     // Both ports must be the module's: a port of any other client would swallow the requests.
     return answerer->boxes.isEmpty()
             && window->findChild<QComboBox *>("inComboBox")->currentText().startsWith("Padcraft")
