@@ -79,6 +79,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     connect(workThread, &QWorkThread::setProgressBarValue, progressBar, &QProgressBar::setValue);
 
     connect(workThread, &QThread::finished, this, &MainWindow::on_TransferThreadFinished);
+    connect(workThread, &QWorkThread::readingAgain, this, [this] {
+        appendLog(QStringLiteral("The module's replies got out of step; reading again."));
+    });
     connect(midiIn, SIGNAL(midiMessageReceived(QMidiMessage *)), workThread,
             SLOT(on_midi_message_received(QMidiMessage *)));
     connect(midiIn, &QMidiIn::midiMessageReceived, this, &MainWindow::midiin_received_slot);

@@ -71,6 +71,8 @@ void KitJob::transferEnded(QWorkThread::Outcome transfer, const QByteArray &data
         return readFailed(QStringLiteral("the transfer timed out"));
     case QWorkThread::Outcome::Garbled:
         return readFailed(QStringLiteral("the module sent damaged data"));
+    case QWorkThread::Outcome::OutOfStep:
+        return readFailed(QStringLiteral("the module's replies got out of step"));
     case QWorkThread::Outcome::Stopped:
         return fail(QStringLiteral("Kit %1 could not be read: the transfer was stopped.")
                             .arg(slot + 1));

@@ -16,6 +16,7 @@ void MainWindow::on_TransferThreadFinished()
 {
     workThread->wait();
     progressBar->hide();
+    transferBuffer = workThread->data();
     if (kitJob) {
         kitJob->transferEnded(workThread->outcome(), transferBuffer);
         transferBuffer.clear();
@@ -32,6 +33,10 @@ void MainWindow::on_TransferThreadFinished()
         return;
     case QWorkThread::Outcome::Garbled:
         box::critical(this, QStringLiteral("error"), tr("Transfer failed: damaged data!"));
+        return;
+    case QWorkThread::Outcome::OutOfStep:
+        box::critical(this, QStringLiteral("error"),
+                tr("Transfer failed: the module's replies got out of step!"));
         return;
     }
 

@@ -1,11 +1,11 @@
 #include "protocol/qworkthread.h"
 
-#include "app/programstate.h"
 #include "midi/qmidimessage.h"
 #include "midi/qmidiout.h"
 #include "protocol/sysex.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 QWorkThread::QWorkThread(QMidiIn *in, QMidiOut *out, QObject *parent)
     : QThread(parent), midiInPort(in), midiOutPort(out)
@@ -25,13 +25,16 @@ void QWorkThread::syncWithLastRun() const
 
 void QWorkThread::setTransfer(quint32 address, int byteCount)
 {
-    syncWithLastRun(); // the last run read and advanced these
+    syncWithLastRun(); // the last run read these
     startAddress = address;
-    remainingBytes = byteCount;
     requested = byteCount;
-    // Emptied here rather than in run(), so that the buffer is only ever touched on the GUI
-    // thread: replies are judged there too.
-    transferBuffer.clear();
+    collected.clear();
+}
+
+QByteArray QWorkThread::data() const
+{
+    syncWithLastRun();
+    return collected;
 }
 
 void QWorkThread::stop()
@@ -54,45 +57,139 @@ void QWorkThread::on_midi_message_received(QMidiMessage *message)
     const std::vector<unsigned char> data = message->getSysExData();
     const QByteArray bytes(reinterpret_cast<const char *>(data.data()), int(data.size()));
     QByteArray payload;
-    const sysex::ChunkVerdict verdict = sysex::judgeChunkReply(bytes, &payload);
-    if (verdict == sysex::ChunkVerdict::Ignore)
+    const sysex::ChunkVerdict judged = sysex::judgeChunkReply(bytes, &payload);
+    if (judged == sysex::ChunkVerdict::Ignore)
         return;
 
-    int waiting = Waiting;
-    if (verdict == sysex::ChunkVerdict::Reject) {
-        if (!replyState.compare_exchange_strong(waiting, Rejected))
-            return;
-    } else {
-        if (!replyState.compare_exchange_strong(waiting, Storing))
-            return;
-        // run() waits while the state is not final, so a chunk counts as done only once it is
-        // in the buffer.
-        transferBuffer.append(payload);
-        replyState.store(Accepted, std::memory_order_release);
-    }
     std::lock_guard<std::mutex> locker(replyLock);
+    if (!active)
+        return;
+    // Damaged replies count too: each answers one request all the same.
+    ++repliesSeen;
+    if (!waiting || verdict != Verdict::None)
+        return; // a stray: settle() finds it by the count
+    // A reply of another size than asked for cannot be the chunk asked for.
+    if (judged == sysex::ChunkVerdict::Accept && payload.size() == expectedSize) {
+        verdict = Verdict::Accepted;
+        pendingPayload = payload;
+    } else {
+        verdict = Verdict::Rejected;
+    }
     replyArrived.notify_all();
 }
 
-int QWorkThread::waitForReply()
+QWorkThread::Verdict QWorkThread::requestChunk(quint32 address, int size, QByteArray *payload)
 {
-    QElapsedTimer waited;
-    waited.start();
+    {
+        // Ready before the request goes out, so that no reply can be missed.
+        std::lock_guard<std::mutex> locker(replyLock);
+        verdict = Verdict::None;
+        waiting = true;
+        expectedSize = size;
+        ++requestsSent;
+    }
+    send(sysex::chunkReadRequest(address, quint8(size)));
+    std::unique_lock<std::mutex> locker(replyLock);
+    replyArrived.wait_for(locker, std::chrono::milliseconds(replyTimeoutMs),
+            [this] { return verdict != Verdict::None || isInterruptionRequested(); });
+    waiting = false;
+    if (verdict == Verdict::Accepted)
+        *payload = std::exchange(pendingPayload, QByteArray());
+    return verdict;
+}
+
+bool QWorkThread::settle(int quietMs)
+{
     std::unique_lock<std::mutex> locker(replyLock);
     for (;;) {
-        const int state = replyState.load(std::memory_order_acquire);
-        if (state == Accepted || state == Rejected)
-            return state;
-        const qint64 left = replyTimeoutMs - waited.elapsed();
-        if (isInterruptionRequested() || left <= 0)
-            return Waiting;
-        replyArrived.wait_for(locker, std::chrono::milliseconds(left));
+        const int unanswered = requestsSent - requestsLost - repliesSeen;
+        if (unanswered < 0)
+            return false;
+        if (unanswered == 0 || isInterruptionRequested())
+            return true;
+        const int seen = repliesSeen;
+        const bool replied = replyArrived.wait_for(locker, std::chrono::milliseconds(quietMs),
+                [this, seen] { return repliesSeen != seen || isInterruptionRequested(); });
+        if (!replied) {
+            // Requests the module never heard: their replies will not come.
+            requestsLost += requestsSent - requestsLost - repliesSeen;
+            return true;
+        }
     }
+}
+
+bool QWorkThread::readPass(Outcome *failure)
+{
+    collected.clear();
+    emit setProgressBarRange(0, requested);
+    quint32 address = startAddress;
+    int remaining = requested;
+    int done = 0;
+    qint64 slowestReply = 0;
+    while (remaining != 0) {
+        const int chunk = std::min(remaining, 32);
+        int timeouts = 0;
+        int rejects = 0;
+        for (;;) {
+            QElapsedTimer asked;
+            asked.start();
+            QByteArray payload;
+            const Verdict verdict = requestChunk(address, chunk, &payload);
+            if (isInterruptionRequested()) {
+                *failure = Outcome::Stopped;
+                return false;
+            }
+            if (verdict == Verdict::Accepted) {
+                slowestReply = std::max(slowestReply, asked.elapsed());
+                collected.append(payload);
+                break;
+            }
+            if (verdict == Verdict::Rejected && ++rejects >= maxRejectsInARow) {
+                *failure = Outcome::Garbled;
+                return false;
+            }
+            if (verdict == Verdict::None && ++timeouts >= maxTimeouts) {
+                *failure = Outcome::TimedOut;
+                return false;
+            }
+        }
+        // After a time-out the first request's reply may still come: it must not be taken
+        // for the next chunk, so the line goes quiet first.
+        if (!settle(replyTimeoutMs)) {
+            *failure = Outcome::OutOfStep;
+            return false;
+        }
+        done += chunk;
+        address += quint32(chunk);
+        remaining -= chunk;
+        emit setProgressBarValue(done);
+    }
+    // A doubled reply shifts every later chunk by one and shows only as one reply too many
+    // at the end; it comes about as fast as the others did.
+    const int quietMs =
+            int(std::clamp(2 * slowestReply, qint64(minQuietMs), qint64(replyTimeoutMs)));
+    std::unique_lock<std::mutex> locker(replyLock);
+    replyArrived.wait_for(locker, std::chrono::milliseconds(quietMs), [this] {
+        return repliesSeen > requestsSent - requestsLost || isInterruptionRequested();
+    });
+    if (isInterruptionRequested()) {
+        *failure = Outcome::Stopped;
+        return false;
+    }
+    if (repliesSeen > requestsSent - requestsLost) {
+        *failure = Outcome::OutOfStep;
+        return false;
+    }
+    return true;
 }
 
 void QWorkThread::finish(Outcome outcome)
 {
-    replyState.store(Idle);
+    {
+        std::lock_guard<std::mutex> locker(replyLock);
+        active = false;
+        waiting = false;
+    }
     send(sysex::endOfTransfer());
     // The module gets a moment to close the transfer before anything else is asked of it.
     QThread::msleep(100);
@@ -102,30 +199,37 @@ void QWorkThread::finish(Outcome outcome)
 
 void QWorkThread::run()
 {
-    emit setProgressBarRange(0, remainingBytes);
-    int done = 0;
-    while (remainingBytes != 0) {
-        const int chunk = remainingBytes > 32 ? 32 : remainingBytes;
-        int timeouts = 0;
-        int rejects = 0;
-        for (;;) {
-            // Cleared before the request goes out, so that no reply can be missed.
-            replyState.store(Waiting);
-            send(sysex::chunkReadRequest(startAddress, quint8(chunk)));
-            const int state = waitForReply();
-            if (isInterruptionRequested())
-                return finish(Outcome::Stopped);
-            if (state == Accepted)
-                break;
-            if (state == Rejected && ++rejects >= maxRejectsInARow)
-                return finish(Outcome::Garbled);
-            if (state == Waiting && ++timeouts >= maxTimeouts)
-                return finish(Outcome::TimedOut);
-        }
-        done += chunk;
-        startAddress += quint32(chunk);
-        remainingBytes -= chunk;
-        emit setProgressBarValue(done);
+    {
+        std::lock_guard<std::mutex> locker(replyLock);
+        active = true;
+        waiting = false;
+        requestsSent = 0;
+        repliesSeen = 0;
+        requestsLost = 0;
     }
-    finish(Outcome::Completed);
+    Outcome failure = Outcome::Completed;
+    if (readPass(&failure))
+        return finish(Outcome::Completed);
+    if (failure != Outcome::OutOfStep)
+        return finish(failure);
+
+    // Once the strays have drained, the counts start again for a second reading.
+    {
+        std::unique_lock<std::mutex> locker(replyLock);
+        int seen = -1;
+        while (seen != repliesSeen && !isInterruptionRequested()) {
+            seen = repliesSeen;
+            replyArrived.wait_for(locker, std::chrono::milliseconds(replyTimeoutMs),
+                    [this, seen] { return repliesSeen != seen || isInterruptionRequested(); });
+        }
+        requestsSent = 0;
+        repliesSeen = 0;
+        requestsLost = 0;
+    }
+    if (isInterruptionRequested())
+        return finish(Outcome::Stopped);
+    emit readingAgain();
+    if (readPass(&failure))
+        return finish(Outcome::Completed);
+    finish(failure);
 }

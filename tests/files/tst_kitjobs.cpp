@@ -23,6 +23,7 @@ enum class Answer {
     Silent, ///< nothing comes back
     TimedOut,
     Garbled,
+    OutOfStep,
     Stopped,
     Short, ///< a read delivers 235 bytes
     NotAKit, ///< a read delivers 236 bytes without the kit magic
@@ -68,6 +69,8 @@ private:
                 outcome = QWorkThread::Outcome::TimedOut;
             else if (answer == Answer::Garbled)
                 outcome = QWorkThread::Outcome::Garbled;
+            else if (answer == Answer::OutOfStep)
+                outcome = QWorkThread::Outcome::OutOfStep;
             else if (answer == Answer::Stopped)
                 outcome = QWorkThread::Outcome::Stopped;
             else if (answer == Answer::Short)
@@ -195,6 +198,10 @@ void TestKitJobs::backupReadFailures_data()
             << QList<Answer>{ Answer::Whole, Answer::Garbled, Answer::Garbled }
             << QStringList{ again.arg("the module sent damaged data") }
             << "Kit 2 could not be read: the module sent damaged data." << stopped;
+    QTest::newRow("out of step twice")
+            << QList<Answer>{ Answer::Whole, Answer::OutOfStep, Answer::OutOfStep }
+            << QStringList{ again.arg("the module's replies got out of step") }
+            << "Kit 2 could not be read: the module's replies got out of step." << stopped;
     QTest::newRow("not a kit twice")
             << QList<Answer>{ Answer::Whole, Answer::NotAKit, Answer::NotAKit }
             << QStringList{ again.arg("what came is not a kit") }

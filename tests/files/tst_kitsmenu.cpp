@@ -49,12 +49,6 @@ private:
     {
         return window->findChild<QProgressDialog *>("kitJobProgress");
     }
-    // The answerer would press Escape on the progress dialog, which cancels the job.
-    void keepProgressOpen()
-    {
-        if (QProgressDialog *dialog = progress())
-            dialog->setProperty("answeredByTest", true);
-    }
     void saveEditedKit(int slot, int volume);
     QStringList log() const
     {
@@ -193,7 +187,6 @@ void TestKitsMenu::backupThenRestoreBringsTheKitsBack()
 
     answerer->queueFile(backup);
     trigger("actionBackUpKits");
-    keepProgressOpen();
     QTRY_COMPARE_WITH_TIMEOUT(answerer->boxes.size(), 1, 30000);
     const QString saved = "16 kits saved to " + backup + '.';
     QCOMPARE(answerer->boxes, (QList<Box>{ Box{ "info", saved } }));
@@ -218,7 +211,6 @@ void TestKitsMenu::backupThenRestoreBringsTheKitsBack()
     answerer->clear();
     answerer->queueFile(backup); // the folder, not single files
     trigger("actionRestoreKits");
-    keepProgressOpen();
     QTRY_COMPARE_WITH_TIMEOUT(answerer->boxes.size(), 2, 30000);
     QCOMPARE(answerer->boxes[0].title, QStringLiteral("question"));
     QVERIFY2(answerer->boxes[0].text.startsWith("These kits of the module will be overwritten:\n\n"
@@ -245,7 +237,6 @@ void TestKitsMenu::restoreThatReadsBackSomethingElseStops()
 
     answerer->queueFile(files);
     trigger("actionRestoreKits");
-    keepProgressOpen();
     QTRY_COMPARE_WITH_TIMEOUT(answerer->boxes.size(), 2, 30000);
     const QString failure =
             "Kit 2 was saved, but the module holds something else (kit name differs).";
@@ -263,7 +254,6 @@ void TestKitsMenu::cancelledBackupLeavesOnlyWholeFiles()
     const QString backup = folder("cancelled");
     answerer->queueFile(backup);
     trigger("actionBackUpKits");
-    keepProgressOpen();
     // "Kit 3 of 16" or later: the label may move on between two looks.
     QTRY_VERIFY_WITH_TIMEOUT(progress()->labelText().section(' ', 1, 1).toInt() >= 3, 15000);
     progress()->findChild<QPushButton *>()->click();
@@ -290,7 +280,6 @@ void TestKitsMenu::kitThatCannotBeReadEndsTheBackup()
     const QString backup = folder("silent");
     answerer->queueFile(backup);
     trigger("actionBackUpKits");
-    keepProgressOpen();
     QTRY_COMPARE_WITH_TIMEOUT(answerer->boxes.size(), 1, 40000);
     const QString failure = "Kit 2 could not be read: the module did not answer.";
     const QString report = "Backup stopped: 1 of 16 kits saved to " + backup + '.';

@@ -27,8 +27,10 @@ private slots:
     void chunking();
     void rejectedChunksAreAskedAgain_data();
     void rejectedChunksAreAskedAgain();
-    void emptyPiecesAdvance();
     void repliesNobodyWaitsForChangeNothing();
+    void strayRepliesNeverShiftTheData_data();
+    void strayRepliesNeverShiftTheData();
+    void strayRepliesInBothReadingsFail();
     void garbageForeverEndsTheTransfer();
     void silenceTimesOut();
     void stopEndsAWaitingTransferPromptly();
@@ -63,6 +65,7 @@ private:
     QWorkThread *worker = nullptr;
     QList<QList<int>> ranges; // progress bar ranges the worker set
     QList<int> values; // and the values
+    int readingsAgain = 0;
 };
 
 void TestQWorkThread::initTestCase()
@@ -93,10 +96,11 @@ void TestQWorkThread::init()
     // orders everything its runs did (Qt set up their argument types on the worker's thread).
     connect(worker, &QWorkThread::setProgressBarRange, this, [this](int minimum, int maximum) {
         ranges.append({ minimum, maximum });
+        values.clear(); // progress of the last reading only
     });
     connect(worker, &QWorkThread::setProgressBarValue, this,
             [this](int value) { values.append(value); });
-    transferBuffer.clear();
+    connect(worker, &QWorkThread::readingAgain, this, [this] { ++readingsAgain; });
 }
 
 void TestQWorkThread::cleanup()
@@ -114,6 +118,7 @@ QList<int> TestQWorkThread::transfer(quint32 address, int count, int timeoutMs)
 {
     ranges.clear();
     values.clear();
+    readingsAgain = 0;
     worker->setTransfer(address, count);
     worker->start();
     // Replies reach the worker through this thread's event loop.
@@ -125,7 +130,7 @@ QList<int> TestQWorkThread::transfer(quint32 address, int count, int timeoutMs)
         return { -2 };
     // The worker's last signals may still be on their way.
     QCoreApplication::sendPostedEvents(this);
-    if (ranges != QList<QList<int>>{ { 0, count } })
+    if (ranges.size() != 1 + readingsAgain || ranges.count(QList<int>{ 0, count }) != ranges.size())
         return { -1 };
     return values;
 }
@@ -154,7 +159,7 @@ void TestQWorkThread::chunking()
     serve(&TestQWorkThread::answer);
     QTEST(transfer(address, count), "progress");
     QCOMPARE(worker->outcome(), Outcome::Completed);
-    QCOMPARE(transferBuffer, memoryAt(address, count));
+    QCOMPARE(worker->data(), memoryAt(address, count));
 
     QList<QByteArray> expected;
     for (int done = 0; done < count; done += 32)
@@ -177,6 +182,9 @@ void TestQWorkThread::rejectedChunksAreAskedAgain_data()
     QTest::addColumn<QString>("damage");
     QTest::newRow("wrong check byte") << "check";
     QTest::newRow("count 32 with 31 bytes") << "short";
+    QTest::newRow("31 whole bytes") << "fewer";
+    QTest::newRow("33 whole bytes") << "more";
+    QTest::newRow("no data") << "empty";
 }
 
 void TestQWorkThread::rejectedChunksAreAskedAgain()
@@ -190,45 +198,92 @@ void TestQWorkThread::rejectedChunksAreAskedAgain()
         const auto [address, count] = sysex::parseChunkReadRequest(request);
         if (damage == "check") {
             answers[0][5] = char(answers[0][5] ^ 0x01);
-        } else {
+        } else if (damage == "short") {
             answers[0] = sysex::chunkReply(memoryAt(address, count - 1));
             answers[0][4] = char(count);
+        } else if (damage == "fewer") {
+            answers[0] = sysex::chunkReply(memoryAt(address, count - 1));
+        } else if (damage == "more") {
+            answers[0] = sysex::chunkReply(memoryAt(address, count + 1));
+        } else {
+            answers[0] = QByteArray::fromHex("f07f7e7d0000f7");
         }
         return answers;
     });
     QCOMPARE(transfer(0x100, 96), (QList<int>{ 32, 64, 96 }));
     QCOMPARE(worker->outcome(), Outcome::Completed);
-    QCOMPARE(transferBuffer, memoryAt(0x100, 96));
+    QCOMPARE(worker->data(), memoryAt(0x100, 96));
     const QByteArray second = sysex::chunkReadRequest(0x120, 32);
     QTRY_COMPARE(sent().size(), 5);
     QCOMPARE(sent().mid(1, 2), (QList<QByteArray>{ second, second }));
-}
-
-void TestQWorkThread::emptyPiecesAdvance()
-{
-    serve([](const QByteArray &request) {
-        return answer(request).isEmpty()
-                ? QList<QByteArray>()
-                : QList<QByteArray>{ QByteArray::fromHex("f07f7e7d0000f7") };
-    });
-    QCOMPARE(transfer(0x40, 33), (QList<int>{ 32, 33 }));
-    QCOMPARE(worker->outcome(), Outcome::Completed);
-    QVERIFY(transferBuffer.isEmpty());
-    QTRY_COMPARE(sent(),
-            (QList<QByteArray>{ sysex::chunkReadRequest(0x40, 32), sysex::chunkReadRequest(0x60, 1),
-                    sysex::endOfTransfer() }));
 }
 
 void TestQWorkThread::repliesNobodyWaitsForChangeNothing()
 {
     peer->send(source, sysex::chunkReply("stale"));
     QTest::qWait(200);
-    QVERIFY(transferBuffer.isEmpty());
-
-    // The next transfer starts from an empty buffer all the same.
+    // The next transfer is not disturbed by it.
     serve(&TestQWorkThread::answer);
     QCOMPARE(transfer(0x200, 64), (QList<int>{ 32, 64 }));
-    QCOMPARE(transferBuffer, memoryAt(0x200, 64));
+    QCOMPARE(worker->data(), memoryAt(0x200, 64));
+}
+
+void TestQWorkThread::strayRepliesNeverShiftTheData_data()
+{
+    // Replies carry no address: each of these would make a reply pass for the next chunk.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("requests"); // chunk read requests sent, at most
+    // Held back past the time-out, then answered together with the request asked again.
+    QTest::newRow("late reply") << "late" << 96 << 4;
+    QTest::newRow("doubled reply") << "double" << 96 << 6;
+    QTest::newRow("last reply doubled") << "double-last" << 96 << 6;
+    QTest::newRow("late reply in a kit") << "late" << 236 << 9;
+}
+
+void TestQWorkThread::strayRepliesNeverShiftTheData()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, count);
+    QFETCH(int, requests);
+    auto state = std::make_shared<std::pair<std::atomic<int>, QByteArray>>();
+    const int lastChunk = (count + 31) / 32;
+    serve([state, fault, lastChunk](const QByteArray &request) {
+        QList<QByteArray> answers = answer(request);
+        if (answers.isEmpty())
+            return answers;
+        const int n = ++state->first;
+        if (fault == "late" && n == 2) {
+            state->second = answers[0];
+            return QList<QByteArray>();
+        }
+        if (fault == "late" && n == 3)
+            answers.prepend(state->second);
+        if ((fault == "double" && n == 2) || (fault == "double-last" && n == lastChunk))
+            answers << answers[0];
+        return answers;
+    });
+    const QList<int> progress = transfer(0x700, count);
+    QVERIFY(!progress.isEmpty() && progress.last() == count);
+    QCOMPARE(worker->outcome(), Outcome::Completed);
+    QCOMPARE(worker->data(), memoryAt(0x700, count));
+    // A late reply is waited for before the next chunk; a doubled one costs a second reading.
+    QCOMPARE(readingsAgain, fault == "late" ? 0 : 1);
+    QTRY_COMPARE(sent().count(sysex::endOfTransfer()), 1);
+    QVERIFY2(sent().size() - 1 <= requests, qPrintable(QString::number(sent().size() - 1)));
+}
+
+void TestQWorkThread::strayRepliesInBothReadingsFail()
+{
+    serve([](const QByteArray &request) {
+        QList<QByteArray> answers = answer(request);
+        if (!answers.isEmpty())
+            answers << answers[0];
+        return answers;
+    });
+    QVERIFY(transfer(0x800, 64, 20000) != QList<int>{ -2 });
+    QCOMPARE(readingsAgain, 1);
+    QCOMPARE(worker->outcome(), Outcome::OutOfStep);
 }
 
 void TestQWorkThread::garbageForeverEndsTheTransfer()

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTest>
 
 class QueuedFileChooser : public FileChooser
@@ -60,7 +61,9 @@ void ModalAnswerer::poll()
     // a file) would otherwise run its loop inside this timer, which then could not fire again.
     // A dialog stays the active modal widget while it closes, and again after a box it opened
     // (the overwrite question of a save dialog) has gone: answer each only once.
-    if (!modal || !modal->isVisible() || modal->property("answeredByTest").toBool())
+    // A progress dialog asks nothing; pressing Escape on it would cancel the job it shows.
+    if (!modal || !modal->isVisible() || modal->property("answeredByTest").toBool()
+            || qobject_cast<QProgressDialog *>(modal))
         return;
     modal->setProperty("answeredByTest", true);
 

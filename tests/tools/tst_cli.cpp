@@ -48,6 +48,8 @@ private slots:
     void portThatIsNotThere_data();
     void portThatIsNotThere();
     void silentModuleStopsTheBackup();
+    void strayChunkRepliesNeverShiftTheBackup_data();
+    void strayChunkRepliesNeverShiftTheBackup();
     void moduleThatNeverAnswers();
     void restoreThatReadsBackSomethingElse();
 
@@ -368,6 +370,30 @@ void TestCli::silentModuleStopsTheBackup()
                     + backup + ".\n");
     QCOMPARE(QDir(backup).entryList(QDir::Files | QDir::Hidden), QStringList{ "01 Rock Hall.kit" });
     QCOMPARE(readFile(backup + "/01 Rock Hall.kit"), memoryKit(0));
+}
+
+void TestCli::strayChunkRepliesNeverShiftTheBackup_data()
+{
+    QTest::addColumn<QString>("fault");
+    // Chunk 3 of kit 1: replies carry no address, and each of these used to shift the rest.
+    QTest::newRow("late reply") << "--late-chunk";
+    QTest::newRow("doubled reply") << "--duplicate-chunk";
+    QTest::newRow("short reply") << "--short-chunk";
+}
+
+void TestCli::strayChunkRepliesNeverShiftTheBackup()
+{
+    QFETCH(QString, fault);
+    QVERIFY(startModule({ fault, "3" }));
+    const QString backup = folder(fault.mid(2));
+    const Run run = cli({ "backup", backup });
+    QCOMPARE(run.err, QStringList());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, "16 kits saved to " + backup + ".\n");
+    const QStringList files = QDir(backup).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(files.size(), 16);
+    for (int slot = 0; slot < files.size(); ++slot)
+        QCOMPARE(readFile(backup + '/' + files[slot]), memoryKit(slot));
 }
 
 void TestCli::moduleThatNeverAnswers()

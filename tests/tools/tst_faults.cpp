@@ -34,7 +34,7 @@ using Box = ModalAnswerer::Box;
 
 namespace {
 
-enum class Action { ReadKit, SaveAll, SaveKitFile };
+enum class Action { ReadKit, SaveAll, SaveKitFile, BackUpKits };
 enum class Interference { None, ModuleGone, Disconnect, Refresh };
 
 const Box timedOut{ "error", "Transfer timed out!" };
@@ -108,6 +108,8 @@ private slots:
     void cleanup();
 
     void corruptedChunkDuringSaveAllIsReadAgain();
+    void strayChunkRepliesNeverShiftTheData_data();
+    void strayChunkRepliesNeverShiftTheData();
     void moduleFaultKeepsEverything_data();
     void moduleFaultKeepsEverything();
     void interruptedTransferKeepsEverything_data();
@@ -250,6 +252,10 @@ void TestFaults::trigger(Action action, const QString &fileName)
         answerer->queueFile(fileName);
         window->findChild<QAction *>("action_S")->trigger();
         break;
+    case Action::BackUpKits:
+        answerer->queueFile(fileName);
+        window->findChild<QAction *>("actionBackUpKits")->trigger();
+        break;
     }
 }
 
@@ -379,6 +385,78 @@ void TestFaults::corruptedChunkDuringSaveAllIsReadAgain()
     QCOMPARE(bytes.mid(32, 16 * 236), memory());
 }
 
+void TestFaults::strayChunkRepliesNeverShiftTheData_data()
+{
+    // Chunk replies carry no address: before, each of these shifted every later byte of what
+    // was shown or saved as a success. Connect reads kit 1 in chunks 1 to 8, so chunk 11 is the
+    // third of the action's first kit, and 16 the last of a kit read.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<bool>("readAgain"); // the block is read a second time
+    const QList<std::pair<const char *, Action>> actions{ { "kit shown", Action::ReadKit },
+        { "Save All", Action::SaveAll }, { "Kits backup", Action::BackUpKits } };
+    for (const auto &[name, action] : actions) {
+        QTest::addRow("late reply, %s", name)
+                << QStringList{ "--late-chunk", "11" } << action << false;
+        QTest::addRow("doubled reply, %s", name)
+                << QStringList{ "--duplicate-chunk", "11" } << action << true;
+        QTest::addRow("short reply, %s", name)
+                << QStringList{ "--short-chunk", "11" } << action << false;
+    }
+    QTest::newRow("last reply of a kit doubled")
+            << QStringList{ "--duplicate-chunk", "16" } << Action::ReadKit << true;
+}
+
+void TestFaults::strayChunkRepliesNeverShiftTheData()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Action, action);
+    QFETCH(bool, readAgain);
+    QVERIFY(startModule(arguments));
+    QVERIFY(openWindow());
+    connectToModule();
+    QVERIFY(log().contains("Kit 1 Load OK"));
+    const QString target = saveDir->filePath(action == Action::BackUpKits ? "" : "all.kit");
+    trigger(action, target);
+    if (action == Action::ReadKit)
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                log().contains("Kit 3 Load OK"), qPrintable(whatHappened()), 20000);
+    else
+        QTRY_VERIFY2_WITH_TIMEOUT(!userBoxes().isEmpty(), qPrintable(whatHappened()), 30000);
+
+    const QStringList events = module.trace().filter(QStringLiteral("event "));
+    QVERIFY2(events.filter(QRegularExpression(" (holding|doubled|shortened) chunk ")).size() == 1,
+            qPrintable(events.join(" | ")));
+    QCOMPARE(
+            log().count("The module's replies got out of step; reading again."), readAgain ? 1 : 0);
+    switch (action) {
+    case Action::ReadKit:
+        QCOMPARE(encodeKitRecord(currentKit), memoryKit(2));
+        QVERIFY(answerer->boxes.isEmpty());
+        break;
+    case Action::SaveAll: {
+        QCOMPARE(userBoxes(), (QList<Box>{ { "info", "Save all kits ok!" } }));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().mid(32, 16 * 236), memory());
+        break;
+    }
+    case Action::BackUpKits: {
+        QCOMPARE(userBoxes(),
+                (QList<Box>{ { "info",
+                        "16 kits saved to " + QDir::toNativeSeparators(target) + '.' } }));
+        const QMap<QString, QByteArray> files = savedFiles();
+        QCOMPARE(files.size(), 16);
+        int index = 0;
+        for (const QByteArray &bytes : files)
+            QCOMPARE(bytes, memoryKit(index++));
+        break;
+    }
+    case Action::SaveKitFile:
+        break;
+    }
+}
+
 void TestFaults::moduleFaultKeepsEverything_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -498,13 +576,6 @@ void TestFaults::floodOfForeignMessagesIsIgnored()
     const qint64 residentBefore = residentBytes();
 
     const QString fileName = saveDir->filePath("all.kit");
-#ifdef __SANITIZE_ADDRESS__
-    // Slowed down this much, a chunk reply can come after its request timed out and was sent
-    // again; the late answer is then taken for the next chunk (replies carry no address). A
-    // known limit of the protocol, written up in docs/robustness.md, not a memory fault.
-    if (duringSaveAll)
-        QSKIP("replies outrun by their own time-out under AddressSanitizer");
-#endif
     if (duringSaveAll) {
         trigger(Action::SaveAll, fileName);
         QTRY_VERIFY(worker()->isRunning());

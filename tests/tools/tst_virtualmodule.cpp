@@ -17,6 +17,8 @@ private slots:
     void refusesWhatItCannotStore();
     void liveEditsChangeTheCurrentKit();
     void faults();
+    void chunkReplyFaults_data();
+    void chunkReplyFaults();
     void memoryMustHoldWholeKits();
 };
 
@@ -159,6 +161,43 @@ void TestVirtualModule::faults()
     const QByteArray stored = altering.memory().mid(2 * 236, 236);
     QCOMPARE(stored.left(235), encodeKitRecord(kit).left(235));
     QVERIFY(stored != encodeKitRecord(kit));
+}
+
+void TestVirtualModule::chunkReplyFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("replies"); // of the second chunk
+    QTest::addColumn<int>("size"); // of its data
+    QTest::addColumn<int>("holdMs");
+    QTest::newRow("late") << "late" << 1 << 8 << VirtualModule::lateReplyMs;
+    QTest::newRow("duplicate") << "duplicate" << 2 << 8 << 0;
+    QTest::newRow("short") << "short" << 1 << 7 << 0;
+}
+
+void TestVirtualModule::chunkReplyFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, replies);
+    QFETCH(int, size);
+    QFETCH(int, holdMs);
+    ModuleOptions options;
+    (fault == "late"                       ? options.lateChunk
+                    : fault == "duplicate" ? options.duplicateChunk
+                                           : options.shortChunk) = 2;
+    VirtualModule module(options);
+    const QByteArray request = sysex::chunkReadRequest(VirtualModule::memoryBase, 8);
+    const QByteArray memory = module.memory().left(8);
+    for (int chunk = 1; chunk <= 3; ++chunk) {
+        const QList<QByteArray> answers = module.receive(request);
+        const bool faulty = chunk == 2; // only the second, and only once
+        QCOMPARE(answers.size(), faulty ? replies : 1);
+        QCOMPARE(module.takeHoldMs(), faulty ? holdMs : 0);
+        for (const QByteArray &reply : answers) {
+            QByteArray data;
+            QCOMPARE(sysex::judgeChunkReply(reply, &data), sysex::ChunkVerdict::Accept);
+            QCOMPARE(data, memory.left(faulty ? size : 8));
+        }
+    }
 }
 
 void TestVirtualModule::memoryMustHoldWholeKits()

@@ -143,6 +143,5 @@ void ModuleLink::transferFinished()
 {
     worker->wait();
     if (job)
-        job->transferEnded(worker->outcome(), transferBuffer);
-    transferBuffer.clear();
+        job->transferEnded(worker->outcome(), worker->data());
 }

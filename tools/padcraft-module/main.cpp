@@ -115,10 +115,21 @@ int main(int argc, char **argv)
             QStringLiteral("Send a wrong check byte in every chunk reply."));
     const QCommandLineOption saveAlteredOption(QStringLiteral("save-altered"),
             QStringLiteral("Store every Kit save with its last byte changed, and answer success."));
+    const QCommandLineOption lateOption(QStringLiteral("late-chunk"),
+            QStringLiteral("Hold the k-th chunk reply back for 2.5 s, past the editor's time-out, "
+                           "once; messages that arrive meanwhile are answered after it."),
+            QStringLiteral("k"));
+    const QCommandLineOption duplicateOption(QStringLiteral("duplicate-chunk"),
+            QStringLiteral("Send the k-th chunk reply twice, once."), QStringLiteral("k"));
+    const QCommandLineOption shortOption(QStringLiteral("short-chunk"),
+            QStringLiteral("Leave the last data byte out of the k-th chunk reply, once (its count "
+                           "and check byte match what it carries)."),
+            QStringLiteral("k"));
     const QCommandLineOption traceOption(QStringLiteral("trace"),
             QStringLiteral("Print every message in and out as hex, and what it changed."));
     parser.addOptions({ modelOption, kitsOption, memoryOption, paceOption, corruptOption,
-            silentOption, failSaveOption, garbageOption, saveAlteredOption, traceOption });
+            silentOption, failSaveOption, garbageOption, saveAlteredOption, lateOption,
+            duplicateOption, shortOption, traceOption });
     parser.process(app);
 
     QTextStream out(stdout);
@@ -130,6 +141,9 @@ int main(int argc, char **argv)
     options.failSave = parser.isSet(failSaveOption);
     options.garbage = parser.isSet(garbageOption);
     options.saveAltered = parser.isSet(saveAlteredOption);
+    options.lateChunk = parser.value(lateOption).toInt();
+    options.duplicateChunk = parser.value(duplicateOption).toInt();
+    options.shortChunk = parser.value(shortOption).toInt();
     const bool pace = parser.isSet(paceOption);
     const bool trace = parser.isSet(traceOption);
     const QString memoryFile = parser.value(memoryOption);
@@ -190,6 +204,9 @@ int main(int argc, char **argv)
             for (const QString &event : module.takeEvents())
                 out << "event " << event << Qt::endl;
         }
+        // Whatever arrives meanwhile waits in the inbox, to be answered after these.
+        if (const int holdMs = module.takeHoldMs())
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
         for (const QByteArray &answer : answers) {
             paceFor(answer, pace);
             std::vector<unsigned char> bytes(answer.begin(), answer.end());

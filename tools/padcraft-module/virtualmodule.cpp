@@ -136,12 +136,25 @@ QList<QByteArray> VirtualModule::answerChunkRead(const QByteArray &message)
         if (at >= 0 && at < kitMemory.size())
             data[i] = kitMemory[int(at)];
     }
-    QByteArray reply = sysex::chunkReply(data);
     ++chunksAnswered;
+    if (chunksAnswered == options.shortChunk && !data.isEmpty()) {
+        // Well formed, so only its size tells that it is not what was asked for.
+        data.chop(1);
+        events << QStringLiteral("shortened chunk %1").arg(chunksAnswered);
+    }
+    QByteArray reply = sysex::chunkReply(data);
     if (options.garbage || (!corruptionDone && chunksAnswered == options.corruptChunk)) {
         corruptionDone = true;
         reply[5] = char((quint8(reply[5]) + 1) & 0x7F);
         events << QStringLiteral("corrupted chunk %1").arg(chunksAnswered);
+    }
+    if (chunksAnswered == options.lateChunk) {
+        holdMs = lateReplyMs;
+        events << QStringLiteral("holding chunk %1 back").arg(chunksAnswered);
+    }
+    if (chunksAnswered == options.duplicateChunk) {
+        events << QStringLiteral("doubled chunk %1").arg(chunksAnswered);
+        return { reply, reply };
     }
     return { reply };
 }

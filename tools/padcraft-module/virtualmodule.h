@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
+#include <utility>
 
 /// How the virtual module behaves, faults included.
 struct ModuleOptions
@@ -16,6 +17,9 @@ struct ModuleOptions
     bool failSave = false; ///< answer every Kit save with a failure
     bool garbage = false; ///< every chunk reply carries a wrong check byte, forever
     bool saveAltered = false; ///< store every Kit save with one byte changed, yet answer success
+    int lateChunk = 0; ///< when > 0: this chunk reply (1-based) is held back, once (see holdMs())
+    int duplicateChunk = 0; ///< when > 0: this chunk reply (1-based) is sent twice, once
+    int shortChunk = 0; ///< when > 0: this chunk reply (1-based) lacks its last byte, once
 };
 
 /// The drum module's side of the protocol, without MIDI: messages in, answers out. Kits live
@@ -26,6 +30,8 @@ public:
     static constexpr quint32 memoryBase = 0x00100000;
     static constexpr quint32 kitDumpTag = 0x4B495400; // + kit index
     static constexpr quint32 allKitsDumpTag = 0x414C4C4B;
+    /// How long a late chunk reply is held back: past the editor's time-out for a reply.
+    static constexpr int lateReplyMs = 2500;
 
     explicit VirtualModule(const ModuleOptions &options);
 
@@ -42,6 +48,9 @@ public:
     KitRecord currentKit() const { return editKit; }
     /// What the module did with the last messages, as lines for a trace.
     QStringList takeEvents();
+    /// How long the answers of the last message are to be held back before they go out;
+    /// messages that arrive meanwhile are answered after them.
+    int takeHoldMs() { return std::exchange(holdMs, 0); }
 
 private:
     QList<QByteArray> answerChunkRead(const QByteArray &message);
@@ -55,6 +64,7 @@ private:
     int editIndex = 0;
     int chunksAnswered = 0;
     bool corruptionDone = false;
+    int holdMs = 0;
     bool memoryChanged = false;
     // The NRPN being collected: controller 99, then 98, then 6.
     int nrpnParameter = -1;
