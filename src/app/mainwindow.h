@@ -73,6 +73,8 @@ private:
     void selectKitQuietly(int index);
     /// Ends a running transfer and waits for the worker thread.
     void stopTransfer();
+    /// Shows "Transferring..." and returns true while a transfer or a kit job runs.
+    bool refusedWhileTransferring();
     /// Sends one SysEx message to the module.
     void sendToModule(const QByteArray &message);
     void handleIdentifyReply(const QByteArray &message);

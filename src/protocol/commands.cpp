@@ -4,6 +4,7 @@
 #include "app/messagebox.h"
 #include "app/programstate.h"
 #include "app/ui_mainwindow.h"
+#include "files/kitjob.h"
 #include "kit/kitrecord.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
@@ -21,6 +22,15 @@ void MainWindow::stopTransfer()
     workThread->wait();
     progressBar->hide();
     appendLog(QStringLiteral("Transfer stopped."));
+}
+
+bool MainWindow::refusedWhileTransferring()
+{
+    // A backup or restore reads and saves kits of its own between its transfers.
+    if (!workThread->isRunning() && !kitJob)
+        return false;
+    box::warning(this, QStringLiteral("warn"), tr("Transferring..."));
+    return true;
 }
 
 void MainWindow::sendToModule(const QByteArray &message)
@@ -82,10 +92,21 @@ void MainWindow::on_action_A_triggered()
 
 void MainWindow::on_savePushButton_clicked()
 {
+    // While the worker runs, the module's Save result would be dropped unseen. Asked again
+    // after the question: a transfer may have begun while it was open.
+    if (refusedWhileTransferring())
+        return;
     if (!box::confirm(this, tr("question"), tr("Kit data will be saved to device.\n\nContinue?")))
+        return;
+    if (refusedWhileTransferring())
         return;
     if (deviceModel == -1) {
         box::critical(this, tr("ERROR"), tr("Device not connected!"));
+        return;
+    }
+    if (ui->targetComboBox->currentIndex() < 0) {
+        // Index -1 would go out as slot FFFFFFFF.
+        box::warning(this, QStringLiteral("warn"), tr("No target kit to save into!"));
         return;
     }
     buildKitRecord();
@@ -94,12 +115,17 @@ void MainWindow::on_savePushButton_clicked()
 
 void MainWindow::on_connectButton_clicked()
 {
+    // An Identify reply during a transfer would be dropped unseen.
+    if (refusedWhileTransferring())
+        return;
     if (midiIn->isPortOpen() && midiOut->isPortOpen())
         sendToModule(sysex::identifyRequest());
 }
 
 void MainWindow::on_actionReset_triggered()
 {
+    if (refusedWhileTransferring())
+        return;
     if (midiOut->isPortOpen() && midiIn->isPortOpen())
         sendToModule(sysex::resetRequest());
 }

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/programstate.h"
+#include "files/kitfile.h"
 #include "kit/kitrecord.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
@@ -43,7 +44,7 @@ private slots:
     void resultsAndReset();
     void transferHeaderStartsTheWorker_data();
     void transferHeaderStartsTheWorker();
-    void duringATransferMessagesAreDroppedAndReadsRefused();
+    void duringATransferMessagesAreDroppedAndCommandsRefused();
     void kitSelection();
     void refreshDataGuards();
     void saveAsksThenSendsTheKitToTheTarget();
@@ -309,7 +310,7 @@ void TestIncoming::transferHeaderStartsTheWorker()
     QVERIFY(log().isEmpty());
 }
 
-void TestIncoming::duringATransferMessagesAreDroppedAndReadsRefused()
+void TestIncoming::duringATransferMessagesAreDroppedAndCommandsRefused()
 {
     deviceModel = 0;
     fillKitLists(16);
@@ -323,8 +324,12 @@ void TestIncoming::duringATransferMessagesAreDroppedAndReadsRefused()
     QCOMPARE(box("kitComboBox")->currentIndex(), 4); // the choice stays, nothing is read
     QVERIFY(QMetaObject::invokeMethod(window, "on_action_data_triggered"));
     QVERIFY(QMetaObject::invokeMethod(window, "on_action_A_triggered"));
-    QCOMPARE(answerer->boxes.size(), 3);
-    QCOMPARE(answerer->boxes.last(), (Box{ "warn", "Transferring..." }));
+    // Their answers would be dropped unseen: whether a kit was stored, who the module is.
+    QVERIFY(QMetaObject::invokeMethod(window, "on_savePushButton_clicked"));
+    QVERIFY(QMetaObject::invokeMethod(window, "on_connectButton_clicked"));
+    QVERIFY(QMetaObject::invokeMethod(window, "on_actionReset_triggered"));
+    const Box transferring{ "warn", "Transferring..." };
+    QCOMPARE(answerer->boxes, QVector<Box>(6, transferring).toList());
     QVERIFY(answerer->fileDialogCaptions.isEmpty());
 
     fromModule(sysex::chunkReply(QByteArray(32, '\x01')));
@@ -387,7 +392,15 @@ void TestIncoming::saveAsksThenSendsTheKitToTheTarget()
     save->click();
     QCOMPARE(answerer->boxes, (QList<Box>{ question, { "ERROR", "Device not connected!" } }));
 
+    // A module that reports no kits leaves no slot to save into.
     deviceModel = 0;
+    fillKitLists(0);
+    answerer->clear();
+    save->click();
+    QCOMPARE(answerer->boxes, (QList<Box>{ question, { "warn", "No target kit to save into!" } }));
+    settle();
+    QVERIFY(sent().isEmpty());
+
     fillKitLists(8);
     box("targetComboBox")->setCurrentIndex(3);
     answerer->clear();
@@ -400,6 +413,19 @@ void TestIncoming::saveAsksThenSendsTheKitToTheTarget()
     QVERIFY(record);
     QCOMPARE(decodeKitRecord(*record).kitNumber, 3u);
     QCOMPARE(*record, encodeKitRecord(currentKit));
+
+    // A kit file may name a slot beyond the module's list.
+    KitRecord far = currentKit;
+    far.kitNumber = 40;
+    const QString farFile = workDir.filePath("far.kit");
+    QCOMPARE(writeKitFile(farFile, far), FileWrite::Written);
+    answerer->queueFile(farFile);
+    window->findChild<QAction *>("action_O")->trigger();
+    answerer->clear();
+    save->click();
+    QCOMPARE(answerer->boxes, (QList<Box>{ question, { "warn", "No target kit to save into!" } }));
+    settle();
+    QCOMPARE(sent().size(), 1);
 }
 
 void TestIncoming::saveAll()
