@@ -32,8 +32,8 @@ public:
     void showKitRecord();
     /// Rebuilds the current kit from the table and the kit widgets.
     void buildKitRecord();
-    /// Reads the voice names of a model from its sound-name file in the working directory.
-    /// False when the file cannot be opened: the program is then ending.
+    /// Reads the voice names of a model from its sound-name file (see soundNameFolders()).
+    /// False, after an error box, when no such file can be opened.
     bool loadSoundNames(const QString &fileName);
     /// Replaces the file dialogs the window asks through.
     void setFileChooser(std::unique_ptr<FileChooser> chooser) { fileChooser = std::move(chooser); }

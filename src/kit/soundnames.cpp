@@ -1,6 +1,10 @@
 #include "kit/soundnames.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIODevice>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QtEndian>
 
@@ -118,4 +122,26 @@ QString soundNameText(const VoiceLists &voices)
         text += QLatin1Char('\n');
     }
     return text;
+}
+
+QStringList soundNameFolders()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QStringList folders{ QDir::currentPath(), programFolder,
+        QDir::cleanPath(programFolder + QStringLiteral("/../share/padcraft")) };
+    for (const QString &data :
+            QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << QDir(data).filePath(QStringLiteral("padcraft"));
+    folders.removeDuplicates();
+    return folders;
+}
+
+QString findSoundNameFile(const QString &fileName, const QStringList &folders)
+{
+    for (const QString &folder : folders) {
+        const QFileInfo candidate(QDir(folder), fileName);
+        if (candidate.isFile())
+            return candidate.filePath();
+    }
+    return QString();
 }

@@ -21,3 +21,11 @@ QByteArray writeSoundNames(const VoiceLists &voices);
 /// the table), then one name per line; empty lines and lines starting with "#" are skipped.
 std::optional<VoiceLists> parseSoundNameText(const QString &text, QString *error);
 QString soundNameText(const VoiceLists &voices);
+
+/// Where a sound-name file is looked for, in order: the working folder, the program's own
+/// folder, the data folder of an installed program beside it (../share/padcraft), then the
+/// system's data folders (".../share/padcraft"). A desktop launcher starts the editor in the
+/// user's home, so the working folder alone is not enough.
+QStringList soundNameFolders();
+/// The first of `folders` that holds `fileName`, as a path; empty when none does.
+QString findSoundNameFile(const QString &fileName, const QStringList &folders = soundNameFolders());

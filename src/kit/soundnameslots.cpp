@@ -4,17 +4,21 @@
 #include "app/messagebox.h"
 #include "kit/soundnames.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 bool MainWindow::loadSoundNames(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QStringList folders = soundNameFolders();
+    QFile file(findSoundNameFile(fileName, folders));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        QStringList shown;
+        for (const QString &folder : folders)
+            shown << QDir::toNativeSeparators(folder);
+        appendLog(QStringLiteral("Sound name file %1 was looked for in: %2.")
+                          .arg(fileName, shown.join(QStringLiteral(", "))));
         box::critical(
                 this, QStringLiteral("error"), tr("Sound name file %1 open fail!").arg(fileName));
-        // Without its voice names the editor cannot show a kit of this module at all.
-        QCoreApplication::exit(-1);
         return false;
     }
     const std::optional<VoiceLists> voices = readSoundNames(file);

@@ -98,8 +98,12 @@ void MainWindow::handleIdentifyReply(const QByteArray &message)
         modelLabel->setText(QStringLiteral("UNKNOWN"));
         return;
     }
-    if (!loadSoundNames(QString::fromLatin1(soundNameFiles[reply.model])))
+    // Without its voice names no kit of this module can be shown: not connected, and the
+    // kit lists, the table and its edits stay as they were.
+    if (!loadSoundNames(QString::fromLatin1(soundNameFiles[reply.model]))) {
+        deviceModel = -1;
         return;
+    }
     modelLabel->setText(QString::fromLatin1(modelNames[reply.model]));
 
     ui->kitComboBox->clear();

@@ -1,6 +1,7 @@
 #include "kit/soundnames.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
@@ -19,6 +20,9 @@ private slots:
     void untrustedDirectory_data();
     void untrustedDirectory();
     void textForm();
+    void fileIsLookedForInOrder_data();
+    void fileIsLookedForInOrder();
+    void installedProgramLooksBesideItself();
 
 private:
     static std::optional<VoiceLists> read(QByteArray bytes)
@@ -153,5 +157,45 @@ void TestSoundNames::textForm()
     }
 }
 
-QTEST_APPLESS_MAIN(TestSoundNames)
+void TestSoundNames::fileIsLookedForInOrder_data()
+{
+    QTest::addColumn<QStringList>("holding"); // folders a, b, c that have the file
+    QTest::addColumn<QString>("found");
+    QTest::newRow("first") << QStringList{ "a", "b", "c" } << "a";
+    QTest::newRow("second") << QStringList{ "b", "c" } << "b";
+    QTest::newRow("last") << QStringList{ "c" } << "c";
+    QTest::newRow("none") << QStringList{} << "";
+}
+
+void TestSoundNames::fileIsLookedForInOrder()
+{
+    QFETCH(QStringList, holding);
+    QFETCH(QString, found);
+    QTemporaryDir root;
+    QStringList folders;
+    for (const QString name : { "a", "b", "c" }) {
+        QDir(root.path()).mkdir(name);
+        folders << root.filePath(name);
+        // A folder of that name is no file.
+        QDir(folders.last()).mkdir(holding.contains(name) ? "other" : "NV2400_SoundName.bin");
+        if (holding.contains(name)) {
+            QFile file(QDir(folders.last()).filePath("NV2400_SoundName.bin"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
+    QCOMPARE(findSoundNameFile("NV2400_SoundName.bin", folders),
+            found.isEmpty() ? QString() : root.filePath(found + "/NV2400_SoundName.bin"));
+}
+
+void TestSoundNames::installedProgramLooksBesideItself()
+{
+    const QString program = QCoreApplication::applicationDirPath();
+    const QStringList folders = soundNameFolders();
+    QVERIFY(folders.size() >= 3);
+    QCOMPARE(folders.mid(0, 3),
+            (QStringList{ QDir::currentPath(), program,
+                    QDir::cleanPath(program + "/../share/padcraft") }));
+}
+
+QTEST_GUILESS_MAIN(TestSoundNames)
 #include "tst_soundnames.moc"

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtEndian>
@@ -50,7 +51,7 @@ private slots:
     void saveAsksThenSendsTheKitToTheTarget();
     void saveAll();
     void connectAndResetNeedBothPorts();
-    void missingSoundNameFileEndsTheProgram(); // leaves the application quitting: keep last
+    void missingSoundNameFileKeepsTheEditorOpen();
 
 private:
     void openWindow();
@@ -458,19 +459,37 @@ void TestIncoming::connectAndResetNeedBothPorts()
     QVERIFY(answerer->boxes.isEmpty());
 }
 
-void TestIncoming::missingSoundNameFileEndsTheProgram()
+void TestIncoming::missingSoundNameFileKeepsTheEditorOpen()
 {
-    QVERIFY(QFile::remove("NV2400_SoundName.bin"));
     fromModule(identifyReply(0, 16, "x"));
+    QTRY_COMPARE(box("kitComboBox")->count(), 16);
+    QTableWidgetItem *cell = window->findChild<QTableWidget *>("tableWidget")->item(3, 3);
+    cell->setText("77"); // an edit not saved anywhere
+    const int sentBefore = sent().size();
+
+    // Nowhere to be found: not here, not beside the program, not in the data folders.
+    QTemporaryDir noData;
+    qputenv("XDG_DATA_HOME", noData.path().toUtf8());
+    qputenv("XDG_DATA_DIRS", noData.path().toUtf8());
+    QVERIFY(QFile::rename("NV2400_SoundName.bin", "elsewhere.bin"));
+    fromModule(identifyReply(0, 8, "y"));
     QTRY_COMPARE(answerer->boxes,
             (QList<Box>{ { "error", "Sound name file NV2400_SoundName.bin open fail!" } }));
-    QTest::qWait(100);
-    QVERIFY(sent().isEmpty()); // nothing more happens once the program is ending
-    QVERIFY(box("kitComboBox")->count() == 0);
-    // The application was told to quit with -1: a new event loop returns that at once.
+    QVERIFY(QFile::rename("elsewhere.bin", "NV2400_SoundName.bin"));
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_DATA_DIRS");
+    QVERIFY2(log().last().startsWith("Sound name file NV2400_SoundName.bin was looked for in: "
+                     + QDir::currentPath() + ", "),
+            qPrintable(log().last()));
+    QCOMPARE(deviceModel, -1);
+    QCOMPARE(box("kitComboBox")->count(), 16);
+    QCOMPARE(cell->text(), QStringLiteral("77"));
+    settle();
+    QCOMPARE(sent().size(), sentBefore);
+    // The editor goes on: no quit was asked for.
     QEventLoop loop;
-    QTimer::singleShot(2000, &loop, [&loop] { loop.exit(0); });
-    QCOMPARE(loop.exec(), -1);
+    QTimer::singleShot(200, &loop, [&loop] { loop.exit(0); });
+    QCOMPARE(loop.exec(), 0);
 }
 
 QTEST_MAIN(TestIncoming)
