@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/programstate.h"
 #include "files/kitfile.h"
+#include "files/safewrite.h"
 #include "support/filesizelimit.h"
 #include "support/modalanswerer.h"
 
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using Box = ModalAnswerer::Box;
 
@@ -27,6 +29,7 @@ private slots:
     void readKeepsOnlyWholeKits_data();
     void readKeepsOnlyWholeKits();
     void writeFailuresKeepTheOldFile();
+    void lockedFolderIsWrittenInPlace();
     void saveThenOpenRestoresTheKit();
     void openEditSaveChangesOnlyTheEdit();
     void openIgnoresBytesAfterTheRecord();
@@ -127,6 +130,68 @@ void TestKitFile::writeFailuresKeepTheOldFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({ "blocker", "full.kit" }));
+}
+
+namespace {
+
+// Folder permissions do not hold for root, who runs the tests in CI: this acts as nobody.
+class ActAsNobody
+{
+public:
+    ActAsNobody()
+    {
+        if (::geteuid() == 0)
+            switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~ActAsNobody()
+    {
+        if (switched && ::seteuid(0) == 0)
+            (void)::setegid(0);
+    }
+    ActAsNobody(const ActAsNobody &) = delete;
+    ActAsNobody &operator=(const ActAsNobody &) = delete;
+
+private:
+    bool switched = false;
+};
+
+} // namespace
+
+void TestKitFile::lockedFolderIsWrittenInPlace()
+{
+    // A folder where no file may be made, holding a kit file that may be changed: no temporary
+    // file can go beside it.
+    QTemporaryDir root;
+    const QString folder = root.filePath("locked");
+    QVERIFY(QDir().mkdir(folder));
+    const QString kitPath = folder + "/kit.kit";
+    const QByteArray old(200, 'o');
+    QCOMPARE(writeWholeFile(kitPath, old), FileWrite::Written);
+    const auto all = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
+            | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(root.path(), all | QFileDevice::WriteOwner));
+    QVERIFY(QFile::setPermissions(folder, all));
+    QVERIFY(QFile::setPermissions(kitPath,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                    | QFileDevice::WriteOther));
+    const auto contents = [&kitPath] {
+        QFile file(kitPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        ActAsNobody nobody;
+        QVERIFY(!QFile(folder + "/new.kit").open(QIODevice::WriteOnly));
+        {
+            FileSizeLimit full(220); // the old file fits, the new one does not
+            QCOMPARE(writeWholeFile(kitPath, sampleKit(3)), FileWrite::WriteFailed);
+        }
+        QCOMPARE(contents(), old);
+        QCOMPARE(writeWholeFile(kitPath, sampleKit(3)), FileWrite::Written);
+        QCOMPARE(writeWholeFile(folder + "/new.kit", sampleKit(3)), FileWrite::OpenFailed);
+    }
+    QCOMPARE(contents(), sampleKit(3));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{ "kit.kit" });
+    QFile::setPermissions(folder, all | QFileDevice::WriteOwner); // so that it can be removed
 }
 
 void TestKitFile::saveThenOpenRestoresTheKit()
