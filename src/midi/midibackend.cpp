@@ -1,7 +1,6 @@
 #include "midi/midibackend.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 
@@ -23,25 +22,6 @@ std::vector<RtMidi::Api> midiApisToTry()
             std::rotate(apis.begin(), found, found + 1);
     }
     return apis;
-}
-
-bool isOwnPort(const QString &portName)
-{
-    // JACK names a port "client:port" (a second client of the same name gets "-01"), ALSA adds
-    // " client:port" numbers.
-    static const QRegularExpression own(QStringLiteral(
-            R"(^RtMidi (Input|Output) Client(-\d+)?:RtMidi (Input|Output)( \d+:\d+)?$)"));
-    return own.match(portName).hasMatch();
-}
-
-QStringList foreignPorts(const QStringList &names)
-{
-    QStringList foreign;
-    for (const QString &name : names) {
-        if (!isOwnPort(name))
-            foreign << name;
-    }
-    return foreign;
 }
 
 void waitForJackCycles()

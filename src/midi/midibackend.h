@@ -58,6 +58,15 @@ int systemPortNumber(Port &port, const QStringList &listed, unsigned int positio
 /// Sleeps long enough for any JACK process cycle under way to end.
 void waitForJackCycles();
 
+/// Opens the port and returns once it carries messages: JACK takes up a new connection only in
+/// a later process cycle, and a message sent before that is lost.
+template <class Port> void openMidiPort(Port &port, unsigned int number, const std::string &name)
+{
+    port.openPort(number, name);
+    if (port.isPortOpen() && port.getCurrentApi() == RtMidi::UNIX_JACK)
+        waitForJackCycles();
+}
+
 /// Closes the port. libjack races when a client unregisters a port while its notification
 /// thread still handles an earlier change of the graph (another port that just went, say): it
 /// crashes now and then. A JACK port therefore lets the graph settle first.
@@ -80,14 +89,6 @@ template <class Port> void releaseMidiPort(std::unique_ptr<Port> &port)
         waitForJackCycles();
     port.reset();
 }
-
-/// True for a port that this program's own wrappers opened ("RtMidi Input" of the client
-/// "RtMidi Input Client", and the output alike). The back ends list them among the other ports,
-/// and the editor must never be connected to itself.
-bool isOwnPort(const QString &portName);
-
-/// The ports of `names` that belong to other programs, in the same order.
-QStringList foreignPorts(const QStringList &names);
 
 /// Asks the back end for its ports with errors captured instead of reported. False, with
 /// RtMidi's words in `problem`, when the back end cannot reach its MIDI system (a JACK back end

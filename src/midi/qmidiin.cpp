@@ -1,5 +1,6 @@
 #include "midi/qmidiin.h"
 
+#include "midi/ownports.h"
 #include "midi/qmidimessage.h"
 
 #include <QCoreApplication>
@@ -12,10 +13,13 @@ QMidiIn::QMidiIn(QObject *parent) : QObject(parent)
         return;
     midiin->setCallback(&QMidiIn::inputCallback, this);
     midiin->setErrorCallback(&QMidiIn::errorCallback, this);
+    ownports::addLister(this, ownports::Listed::Sources,
+            [this] { return failure.isEmpty() ? systemPortNames(*midiin) : QStringList(); });
 }
 
 QMidiIn::~QMidiIn()
 {
+    ownports::removeLister(this);
     if (midiin) {
         // Stop the input thread before the object it calls back into goes away.
         midiin->cancelCallback();
@@ -35,7 +39,7 @@ QStringList QMidiIn::getPortNames()
 {
     listedPorts.clear();
     if (systemReachable())
-        listedPorts = foreignPorts(systemPortNames(*midiin));
+        listedPorts = ownports::foreign(systemPortNames(*midiin));
     return listedPorts;
 }
 
@@ -50,11 +54,15 @@ void QMidiIn::openPort(unsigned int portNumber)
                         .arg(listedPorts[int(portNumber)]));
         return;
     }
-    midiin->openPort(unsigned(systemNumber), "RtMidi Input");
+    const QStringList before = ownports::list(ownports::Listed::Destinations);
+    openMidiPort(*midiin, unsigned(systemNumber), "RtMidi Input");
+    ownports::learn(this, before, ownports::list(ownports::Listed::Destinations),
+            QStringLiteral("RtMidi Input"));
 }
 
 void QMidiIn::closePort()
 {
+    ownports::forget(this);
     if (midiin)
         closeMidiPort(*midiin);
 }

@@ -1,15 +1,23 @@
 #include "midi/qmidiout.h"
 
+#include "midi/ownports.h"
+
 QMidiOut::QMidiOut(QObject *parent) : QObject(parent)
 {
     registerMidiMetaTypes();
     midiout = startMidiPort<RtMidiOut>("RtMidi Output Client", &failure);
-    if (midiout)
-        midiout->setErrorCallback(&QMidiOut::errorCallback, this);
+    if (!midiout)
+        return;
+    midiout->setErrorCallback(&QMidiOut::errorCallback, this);
+    ownports::addLister(this, ownports::Listed::Destinations, [this] {
+        std::lock_guard<std::mutex> locker(sendLock);
+        return failure.isEmpty() ? systemPortNames(*midiout) : QStringList();
+    });
 }
 
 QMidiOut::~QMidiOut()
 {
+    ownports::removeLister(this);
     std::lock_guard<std::mutex> locker(sendLock);
     releaseMidiPort(midiout);
 }
@@ -25,7 +33,7 @@ QStringList QMidiOut::getPortNames()
     std::lock_guard<std::mutex> locker(sendLock);
     listedPorts.clear();
     if (systemReachable())
-        listedPorts = foreignPorts(systemPortNames(*midiout));
+        listedPorts = ownports::foreign(systemPortNames(*midiout));
     return listedPorts;
 }
 
@@ -41,11 +49,15 @@ void QMidiOut::openPort(unsigned int portNumber)
                         .arg(listedPorts[int(portNumber)]));
         return;
     }
-    midiout->openPort(unsigned(systemNumber), "RtMidi Output");
+    const QStringList before = ownports::list(ownports::Listed::Sources);
+    openMidiPort(*midiout, unsigned(systemNumber), "RtMidi Output");
+    ownports::learn(this, before, ownports::list(ownports::Listed::Sources),
+            QStringLiteral("RtMidi Output"));
 }
 
 void QMidiOut::closePort()
 {
+    ownports::forget(this);
     std::lock_guard<std::mutex> locker(sendLock);
     if (midiout)
         closeMidiPort(*midiout);

@@ -234,7 +234,7 @@ void TestTransferCompletion::saveAllThatCannotBeWrittenSaysSo()
 
 void TestTransferCompletion::incompleteBackupIsNotWritten()
 {
-    // A module that answers every chunk with an empty piece.
+    // A module that answers every chunk with an empty piece: no chunk of what was asked.
     std::shared_ptr<VirtualModule> served = module;
     peer->setResponder(sink, source, [served](const QByteArray &message) {
         if (sysex::classifyRequest(message) == sysex::Request::ChunkRead)
@@ -242,7 +242,8 @@ void TestTransferCompletion::incompleteBackupIsNotWritten()
         return served->receive(message);
     });
     saveAllTo(workDir.filePath("short.kit"));
-    QTRY_COMPARE(answerer->boxes, (QList<Box>{ { "error", "Error byte number!" } }));
+    QTRY_COMPARE_WITH_TIMEOUT(
+            answerer->boxes, (QList<Box>{ { "error", "Transfer failed: damaged data!" } }), 10000);
     QVERIFY(!QFile::exists(workDir.filePath("short.kit")));
 }
 

@@ -190,11 +190,12 @@ void TestSoundNames::fileIsLookedForInOrder()
 void TestSoundNames::installedProgramLooksBesideItself()
 {
     const QString program = QCoreApplication::applicationDirPath();
+    QStringList first{ QDir::currentPath(), program,
+        QDir::cleanPath(program + "/../share/padcraft") };
+    first.removeDuplicates(); // the tests may run in their own folder
     const QStringList folders = soundNameFolders();
-    QVERIFY(folders.size() >= 3);
-    QCOMPARE(folders.mid(0, 3),
-            (QStringList{ QDir::currentPath(), program,
-                    QDir::cleanPath(program + "/../share/padcraft") }));
+    QVERIFY(folders.size() > first.size());
+    QCOMPARE(folders.mid(0, first.size()), first);
 }
 
 QTEST_GUILESS_MAIN(TestSoundNames)

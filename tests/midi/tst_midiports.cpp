@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/programstate.h"
 #include "kit/kitrecord.h"
+#include "midi/midibackend.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
 #include "midi/qmidiout.h"
@@ -440,23 +441,62 @@ void TestMidiPorts::backEndChoice()
 
 void TestMidiPorts::ownPortsAreNotListed_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("own");
-    QTest::newRow("JACK input") << "RtMidi Input Client:RtMidi Input" << true;
-    QTest::newRow("JACK output") << "RtMidi Output Client:RtMidi Output" << true;
-    QTest::newRow("JACK second client") << "RtMidi Output Client-01:RtMidi Output" << true;
-    QTest::newRow("ALSA output") << "RtMidi Output Client:RtMidi Output 129:0" << true;
-    QTest::newRow("module") << "NV-2400:MIDI 1" << false;
-    QTest::newRow("other port of a default client")
-            << "RtMidi Output Client:Drum Module Out" << false;
-    QTest::newRow("lookalike") << "xRtMidi Input Client:RtMidi Input" << false;
+    QTest::addColumn<bool>("othersFirst"); // the other program's clients took the names first
+    QTest::newRow("others started first") << true;
+    QTest::newRow("editor started first") << false;
 }
 
 void TestMidiPorts::ownPortsAreNotListed()
 {
-    QFETCH(QString, name);
-    QFETCH(bool, own);
-    QCOMPARE(isOwnPort(name), own);
+    QFETCH(bool, othersFirst);
+    // Another program on RtMidi's default client and port names, as the editor's own.
+    std::unique_ptr<RtMidiOut> otherOut;
+    std::unique_ptr<RtMidiIn> otherIn;
+    const auto startOther = [&] {
+        otherOut = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "RtMidi Output Client");
+        otherOut->openVirtualPort("RtMidi Output");
+        otherIn = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "RtMidi Input Client");
+        otherIn->openVirtualPort("RtMidi Input");
+    };
+    peer->addSource("module out");
+    peer->addSink("module in");
+    if (othersFirst)
+        startOther();
+    openWindow();
+    if (!othersFirst)
+        startOther();
+    QVERIFY(midiIn->isPortOpen() && midiOut->isPortOpen());
+
+    QStringList everySource;
+    QStringList everyDestination;
+    {
+        RtMidiIn sources(RtMidi::UNIX_JACK, "padcraft-test-lister");
+        RtMidiOut destinations(RtMidi::UNIX_JACK, "padcraft-test-lister");
+        everySource = systemPortNames(sources);
+        everyDestination = systemPortNames(destinations);
+    }
+    // Two of each kind end in the default port name: the other program's and the editor's.
+    QCOMPARE(everySource.filter(":RtMidi Output").size(), 2);
+    QCOMPARE(everyDestination.filter(":RtMidi Input").size(), 2);
+    const QStringList inputs = midiIn->getPortNames();
+    const QStringList outputs = midiOut->getPortNames();
+    QCOMPARE(inputs.size(), everySource.size() - 1);
+    QCOMPARE(outputs.size(), everyDestination.size() - 1);
+    QCOMPARE(inputs.filter(":RtMidi Output").size(), 1);
+    QCOMPARE(outputs.filter(":RtMidi Input").size(), 1);
+    // The one left is the other program's: a message from it arrives.
+    recordInput();
+    const QString other = inputs.filter(":RtMidi Output").first();
+    window->findChild<QPushButton *>("refdevPushButton")->click();
+    auto *inBox = window->findChild<QComboBox *>("inComboBox");
+    inBox->setCurrentIndex(inBox->findText(other));
+    QCOMPARE(inBox->currentText(), other);
+    QVERIFY(midiIn->isPortOpen());
+    std::vector<unsigned char> note{ 0x99, 0x26, 0x40 };
+    otherOut->sendMessage(&note);
+    QTRY_COMPARE(delivered.size(), 1);
+    releaseMidiPort(otherIn);
+    releaseMidiPort(otherOut);
 }
 
 QTEST_MAIN(TestMidiPorts)

@@ -139,14 +139,9 @@ void TestIncoming::settle()
 {
     // A Reset reply shows one box and changes nothing else: once it is up, everything the
     // module sent before it has been handled.
-    // It is sent again if the transport lost it (a rare event on a loaded machine).
     const int before = answerer->boxes.size();
-    for (int attempt = 0; attempt < 3 && answerer->boxes.size() == before; ++attempt) {
-        fromModule(sysex::resetReply());
-        for (int waited = 0; waited < 2000 && answerer->boxes.size() == before; waited += 10)
-            QTest::qWait(10);
-    }
-    QCOMPARE(answerer->boxes.size(), before + 1);
+    fromModule(sysex::resetReply());
+    QTRY_COMPARE(answerer->boxes.size(), before + 1);
     QCOMPARE(answerer->boxes.takeLast(), (Box{ "INFORMATION", "Device reset ok." }));
     // JACK keeps a port's messages in order: once a marker sent now has arrived, so has
     // everything the editor sent before it (a fixed wait falls short on a loaded machine).

@@ -10,8 +10,9 @@
 #include <memory>
 
 /// Answers the modal dialogs that the code under test opens, and remembers what they said.
-/// Progress dialogs are left alone. Message boxes get the queued answers (Ok, or Yes where a box has no Ok, when nothing is
-/// queued); file dialogs get the queued file names (an empty name cancels).
+/// Progress dialogs are left alone. Message boxes get the queued answers (Ok, or Yes where a box
+/// has no Ok, when nothing is queued); file dialogs get the queued file names (an empty name
+/// cancels).
 class ModalAnswerer : public QObject
 {
     Q_OBJECT

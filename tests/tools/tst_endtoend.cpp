@@ -102,15 +102,7 @@ bool TestEndToEnd::startModule(const QStringList &arguments)
 
 void TestEndToEnd::connectToModule()
 {
-    const QString identify = QString::fromLatin1(sysex::identifyRequest().toHex(' '));
-    auto *button = window->findChild<QPushButton *>("connectButton");
-    button->click();
-    // A message sent before the server has taken up a port's new connection goes nowhere; the
-    // ports were opened a moment ago. A user would click again.
-    if (!QTest::qWaitFor([&] { return module.received().contains(identify); }, 3000)) {
-        qInfo("the module did not hear the first Connect");
-        button->click();
-    }
+    window->findChild<QPushButton *>("connectButton")->click();
     QTRY_VERIFY_WITH_TIMEOUT(log().contains("Kit 1 Load OK"), 15000);
 }
 

@@ -2,6 +2,7 @@
 #include "app/programstate.h"
 #include "kit/kitrecord.h"
 #include "midi/midibackend.h"
+#include "midi/ownports.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
 #include "protocol/sysex.h"
@@ -122,8 +123,7 @@ private slots:
 private:
     bool startModule(const QStringList &arguments = {});
     bool openWindow();
-    /// Clicks Connect, and again when the module did not hear it.
-    void clickConnect();
+    void clickConnect() { window->findChild<QPushButton *>("connectButton")->click(); }
     /// Clicks Connect and waits until the read of kit 1 has ended, well or not; then forgets
     /// the boxes it showed.
     void connectToModule();
@@ -216,20 +216,6 @@ bool TestFaults::openWindow()
             && window->findChild<QComboBox *>("outComboBox")->currentText().startsWith("Padcraft");
 }
 
-void TestFaults::clickConnect()
-{
-    const QString identify = QString::fromLatin1(sysex::identifyRequest().toHex(' '));
-    const int asked = module.received().count(identify);
-    auto *button = window->findChild<QPushButton *>("connectButton");
-    button->click();
-    // A message sent before the server has taken up a port's new connection goes nowhere; the
-    // ports were opened a moment ago. A user would click again.
-    if (!QTest::qWaitFor([&] { return module.received().count(identify) > asked; }, 3000)) {
-        qInfo("the module did not hear the first Connect");
-        button->click();
-    }
-}
-
 void TestFaults::connectToModule()
 {
     clickConnect();
@@ -290,7 +276,7 @@ int TestFaults::flood(int count)
     int editorInput = -1;
     const QStringList inputs = systemPortNames(*port);
     for (int i = 0; i < inputs.size(); ++i) {
-        if (isOwnPort(inputs[i]) && inputs[i].contains(QLatin1String("Input")))
+        if (ownports::isOwn(inputs[i]) && inputs[i].contains(QLatin1String("Input")))
             editorInput = i;
     }
     if (editorInput < 0) {
