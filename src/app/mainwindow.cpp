@@ -151,6 +151,11 @@ void MainWindow::on_pushButton_clicked()
 
 void MainWindow::on_actionExit_triggered()
 {
+    closeDown();
+}
+
+void MainWindow::closeDown()
+{
     midiIn->closePort();
     midiOut->closePort();
     close();

@@ -26,6 +26,8 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    /// Closes the input port, then the output port, then the window, as Exit does.
+    void closeDown();
     /// Lists the MIDI ports again and opens the last of each list.
     void refreshDevice();
     /// Shows the current kit in the table and the kit widgets.

@@ -2,6 +2,7 @@
 #include "files/safewrite.h"
 #include "kit/kitrecord.h"
 #include "kit/kittext.h"
+#include "midi/midibackend.h"
 #include "midi/portchoice.h"
 #include "support/jackserver.h"
 #include "support/midipeer.h"
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -48,6 +51,8 @@ private slots:
     void portThatIsNotThere_data();
     void portThatIsNotThere();
     void silentModuleStopsTheBackup();
+    void stopSignalsCloseThePorts_data();
+    void stopSignalsCloseThePorts();
     void strayChunkRepliesNeverShiftTheBackup_data();
     void strayChunkRepliesNeverShiftTheBackup();
     void moduleThatNeverAnswers();
@@ -370,6 +375,65 @@ void TestCli::silentModuleStopsTheBackup()
                     + backup + ".\n");
     QCOMPARE(QDir(backup).entryList(QDir::Files | QDir::Hidden), QStringList{ "01 Rock Hall.kit" });
     QCOMPARE(readFile(backup + "/01 Rock Hall.kit"), memoryKit(0));
+}
+
+void TestCli::stopSignalsCloseThePorts_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<int>>("stops");
+    QTest::addColumn<QString>("out"); // how it begins
+    // The kit under way is finished: only whole kit files are left.
+    QTest::newRow("Ctrl+C during a backup")
+            << "backup" << QList<int>{ SIGINT } << "Backup cancelled: ";
+    // A second stop ends it at once. (Two of one signal at once would arrive as one.)
+    QTest::newRow("Ctrl+C, then a logout, during a backup")
+            << "backup" << QList<int>{ SIGINT, SIGTERM } << "Backup stopped: ";
+    QTest::newRow("logout during a backup")
+            << "backup" << QList<int>{ SIGTERM } << "Backup cancelled: ";
+    // Nothing is under way while the tool waits for an answer.
+    QTest::newRow("Ctrl+C while identifying") << "identify" << QList<int>{ SIGINT } << "";
+}
+
+void TestCli::stopSignalsCloseThePorts()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<int>, stops);
+    QFETCH(QString, out);
+    // Paced, so that a backup lasts; a module that only listens never answers Identify.
+    QVERIFY(startModule({ "--pace" }));
+    MidiPeer silent;
+    if (command == "identify")
+        silent.addSource("silent");
+    const QString backup = folder("interrupted");
+    const QStringList arguments = command == "backup" ? QStringList{ "backup", backup }
+                                                      : QStringList{ "identify", "--in", "silent" };
+    QProcess process;
+    process.start(QStringLiteral(PADCRAFT_CLI_PATH), arguments);
+    QVERIFY(process.waitForStarted());
+    const auto ownPortsListed = [] {
+        RtMidiIn lister(RtMidi::UNIX_JACK, "padcraft-test-lister");
+        return systemPortNames(lister).filter("RtMidi Output Client").size();
+    };
+    if (command == "backup")
+        QTRY_VERIFY2_WITH_TIMEOUT(module.received().size() > 12,
+                qPrintable(process.readAllStandardError() + module.trace().join('\n')),
+                15000); // into kit 2
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(ownPortsListed() == 1, 15000);
+    for (int signalNumber : stops)
+        ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    const QString printed = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.startsWith(out), qPrintable(printed));
+    QVERIFY(QString::fromUtf8(process.readAllStandardError())
+                    .contains("padcraft-cli: interrupted"));
+    // Closed on the way out, not left for the server to find dead.
+    QCOMPARE(ownPortsListed(), 0);
+    const QStringList files = QDir(backup).entryList(QDir::Files | QDir::Hidden);
+    for (int slot = 0; slot < files.size(); ++slot)
+        QCOMPARE(readFile(backup + '/' + files[slot]), memoryKit(slot));
 }
 
 void TestCli::strayChunkRepliesNeverShiftTheBackup_data()

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/programstate.h"
 #include "kit/kitrecord.h"
+#include "midi/midibackend.h"
 #include "protocol/sysex.h"
 #include "support/celledit.h"
 #include "support/jackserver.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <csignal>
 
 using Box = ModalAnswerer::Box;
 
@@ -42,6 +45,8 @@ private slots:
     void silentModuleTimesOut();
     void refreshStopsATransfer();
     void liveEditsReachTheModuleAndSaveKeepsThem();
+    void stopSignalsCloseLikeExit_data();
+    void stopSignalsCloseLikeExit();
 
 private:
     bool startModule(const QStringList &arguments = {});
@@ -260,6 +265,37 @@ void TestEndToEnd::liveEditsReachTheModuleAndSaveKeepsThem()
     QCOMPARE(table->item(16, 3)->text(), QStringLiteral("99"));
     QCOMPARE(table->item(6, 1)->text(), voiceNames[1][10]);
     QCOMPARE(currentKit.pads[6].voice, quint16(10));
+}
+
+void TestEndToEnd::stopSignalsCloseLikeExit_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("Ctrl+C in the terminal") << SIGINT;
+    QTest::newRow("desktop logout") << SIGTERM;
+}
+
+void TestEndToEnd::stopSignalsCloseLikeExit()
+{
+    QFETCH(int, signalNumber);
+    QString error;
+    QVERIFY2(module.start({ "--memory", workDir.filePath("memory.bin") }, &error),
+            qPrintable(error));
+    const auto editorPorts = [] {
+        RtMidiIn lister(RtMidi::UNIX_JACK, "padcraft-test-lister");
+        return systemPortNames(lister).filter("RtMidi Output Client").size();
+    };
+    QProcess editor;
+    editor.setProcessChannelMode(QProcess::ForwardedChannels);
+    editor.start(QStringLiteral(PADCRAFT_EDITOR_PATH), QStringList());
+    QVERIFY(editor.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(editorPorts(), 1, 15000);
+    ::kill(pid_t(editor.processId()), signalNumber);
+    QVERIFY(editor.waitForFinished(15000));
+    // It ended by itself, its ports closed as Exit closes them: not left for a synchronous
+    // server to find dead, which stalls every client until the server gives up on it.
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 128 + signalNumber);
+    QCOMPARE(editorPorts(), 0);
 }
 
 QTEST_MAIN(TestEndToEnd)

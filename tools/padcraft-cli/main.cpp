@@ -4,6 +4,7 @@
 #include "files/kitfile.h"
 #include "files/restorejob.h"
 #include "kit/kittext.h"
+#include "midi/stopsignals.h"
 #include "modulelink.h"
 
 #include <QCommandLineParser>
@@ -11,10 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
-#include <QTimer>
 
-#include <atomic>
-#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -69,13 +67,25 @@ const Command commands[] = {
             false },
 };
 
-std::atomic<bool> interruptRequested{ false };
-
-void onInterrupt(int signalNumber)
+// Ctrl+C (or SIGTERM) while a job runs lets the kit under way finish, so that no file or slot is
+// left half done; at any other time, or a second time, the program ends at once, its ports
+// closed on the way out.
+struct Interruption
 {
-    interruptRequested = true;
-    // A second Ctrl+C ends the program at once.
-    std::signal(signalNumber, SIG_DFL);
+    bool requested = false;
+    KitJob *job = nullptr; // the job that a first Ctrl+C cancels
+};
+Interruption interruption;
+
+void onStopSignal()
+{
+    if (interruption.job && !interruption.requested) {
+        interruption.requested = true;
+        interruption.job->cancel();
+        return;
+    }
+    interruption.requested = true;
+    QCoreApplication::exit(Interrupted);
 }
 
 int fail(ExitCode code, const QString &reason)
@@ -121,6 +131,8 @@ int connectModule(ModuleLink &link, const Ports &ports, ModuleLink::Identity *id
         return fail(Usage, error);
     const std::optional<ModuleLink::Identity> answer =
             link.identify(KitJob::defaultAnswerTimeoutMs);
+    if (interruption.requested)
+        return fail(Interrupted, QStringLiteral("interrupted"));
     if (!answer)
         return fail(Failure,
                 QStringLiteral("the module did not answer on input \"%1\" and output \"%2\"")
@@ -182,18 +194,9 @@ int runJob(ModuleLink &link, KitJob &job)
         out << printableLine(line) << Qt::endl;
     });
 
-    // Ctrl+C lets the kit under way finish, so that no file or slot is left half done.
-    QTimer interruptWatch;
-    QObject::connect(&interruptWatch, &QTimer::timeout, &job, [&job] {
-        if (interruptRequested)
-            job.cancel();
-    });
-    interruptWatch.start(100);
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    interruption.job = &job;
     link.run(&job);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    interruption.job = nullptr;
     clearProgress();
 
     out << printableLine(job.report()) << Qt::endl;
@@ -202,8 +205,9 @@ int runJob(ModuleLink &link, KitJob &job)
         return Success;
     case KitJob::Result::Cancelled:
         return fail(Interrupted, QStringLiteral("interrupted"));
+    case KitJob::Result::Running: // ended at once by a second Ctrl+C
+        return fail(Interrupted, QStringLiteral("interrupted"));
     case KitJob::Result::Failed:
-    case KitJob::Result::Running:
         break;
     }
     return fail(Failure, job.failure());
@@ -273,6 +277,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("padcraft-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PADCRAFT_VERSION));
+    StopSignals stops;
+    QObject::connect(&stops, &StopSignals::stopRequested, [] { onStopSignal(); });
 
     // The ports may be named before the command or after it.
     const QCommandLineOption inOption(QStringLiteral("in"),
