@@ -6,14 +6,24 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Before the window: its constructor may already wait in a box (no MIDI ports, say).
+    StopSignals stops;
+    MainWindow *running = nullptr;
+    int stoppedWith = -1;
+    QObject::connect(&stops, &StopSignals::stopRequested, [&running, &stoppedWith](int signal) {
+        stoppedWith = StopSignals::exitStatus(signal);
+        if (running)
+            running->closeDown();
+        // Out of any box that is open, too.
+        QCoreApplication::exit(stoppedWith);
+    });
     MainWindow window;
     window.setWindowTitle(padcraftTitle());
-    StopSignals stops;
-    QObject::connect(&stops, &StopSignals::stopRequested, &window, [&window](int signalNumber) {
+    if (stoppedWith >= 0) {
         window.closeDown();
-        // Out of any box that is open, too.
-        QCoreApplication::exit(StopSignals::exitStatus(signalNumber));
-    });
+        return stoppedWith;
+    }
+    running = &window;
     window.showMaximized();
     return app.exec();
 }

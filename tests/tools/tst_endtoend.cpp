@@ -270,29 +270,37 @@ void TestEndToEnd::liveEditsReachTheModuleAndSaveKeepsThem()
 void TestEndToEnd::stopSignalsCloseLikeExit_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("Ctrl+C in the terminal") << SIGINT;
-    QTest::newRow("desktop logout") << SIGTERM;
+    QTest::addColumn<bool>("withModule");
+    QTest::newRow("Ctrl+C in the terminal") << SIGINT << true;
+    QTest::newRow("desktop logout") << SIGTERM << true;
+    // No ports: the window's constructor waits in its warning box.
+    QTest::newRow("logout at the start-up box") << SIGTERM << false;
 }
 
 void TestEndToEnd::stopSignalsCloseLikeExit()
 {
     QFETCH(int, signalNumber);
+    QFETCH(bool, withModule);
     QString error;
-    QVERIFY2(module.start({ "--memory", workDir.filePath("memory.bin") }, &error),
-            qPrintable(error));
+    if (withModule)
+        QVERIFY2(module.start({ "--memory", workDir.filePath("memory.bin") }, &error),
+                qPrintable(error));
     const auto editorPorts = [] {
         RtMidiIn lister(RtMidi::UNIX_JACK, "padcraft-test-lister");
         return systemPortNames(lister).filter("RtMidi Output Client").size();
     };
     QProcess editor;
-    editor.setProcessChannelMode(QProcess::ForwardedChannels);
     editor.start(QStringLiteral(PADCRAFT_EDITOR_PATH), QStringList());
     QVERIFY(editor.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(editorPorts(), 1, 15000);
+    // The offscreen platform says this of every window it shows, a box or the main window.
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT(
+            (said += editor.readAllStandardError()).contains("propagateSizeHints"), 15000);
+    QCOMPARE(editorPorts(), withModule ? 1 : 0);
     ::kill(pid_t(editor.processId()), signalNumber);
     QVERIFY(editor.waitForFinished(15000));
-    // It ended by itself, its ports closed as Exit closes them: not left for a synchronous
-    // server to find dead, which stalls every client until the server gives up on it.
+    // It ended by itself, its ports and JACK clients closed as Exit closes them: a killed
+    // client stalls a synchronous server, and every client's next start, for about 40 s.
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor.exitCode(), 128 + signalNumber);
     QCOMPARE(editorPorts(), 0);

@@ -163,6 +163,10 @@ int main(int argc, char **argv)
         }
     }
 
+    // From here on Ctrl+C or SIGTERM ends the loop below, which closes the ports: a JACK client
+    // that is killed stalls a synchronous server until the server gives up on it.
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
     // Made before the MIDI threads start, which then see it whole.
     Inbox inbox;
     QString failure;
@@ -180,8 +184,6 @@ int main(int argc, char **argv)
     output->openVirtualPort("MIDI Out");
     input->openVirtualPort("MIDI In");
 
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
     out << "padcraft-module ready: model " << options.model << ", "
         << module.memory().size() / KitRecord::Size << " kits" << Qt::endl;
 
