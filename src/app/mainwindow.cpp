@@ -17,8 +17,7 @@
 
 QString padcraftTitle()
 {
-    const QStringList version{ QString::number(1), QString::number(0), QString::number(2) };
-    return QStringLiteral("Padcraft ") + version.join('.');
+    return QStringLiteral("Padcraft " PADCRAFT_VERSION);
 }
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWindow)

@@ -12,17 +12,6 @@
 #include <QLabel>
 #include <QProgressBar>
 
-namespace {
-
-// The kit index travels as one 7-bit data byte, so no module can offer more kits than this;
-// a larger count from a confused module must not freeze the editor filling the lists.
-constexpr int listableKits = 128;
-
-const char *const modelNames[] = { "NV-2400", "KQ-117M" };
-const char *const soundNameFiles[] = { "NV2400_SoundName.bin", "KQ117M_SoundName.bin" };
-
-} // namespace
-
 void MainWindow::midiin_received_slot(QMidiMessage *message)
 {
     // The last receiver of every message frees it, whichever way it returns.
@@ -100,11 +89,11 @@ void MainWindow::handleIdentifyReply(const QByteArray &message)
     }
     // Without its voice names no kit of this module can be shown: not connected, and the
     // kit lists, the table and its edits stay as they were.
-    if (!loadSoundNames(QString::fromLatin1(soundNameFiles[reply.model]))) {
+    if (!loadSoundNames(QString::fromLatin1(sysex::soundNameFileName(reply.model)))) {
         deviceModel = -1;
         return;
     }
-    modelLabel->setText(QString::fromLatin1(modelNames[reply.model]));
+    modelLabel->setText(QString::fromLatin1(sysex::modelName(reply.model)));
 
     ui->kitComboBox->clear();
     ui->targetComboBox->clear();
@@ -121,8 +110,9 @@ void MainWindow::handleIdentifyReply(const QByteArray &message)
     kitCount = info.presetKitCount;
     appendLog(QStringLiteral("Generate time: ") + QString::fromUtf8(info.generateTime));
 
-    // The first item makes kit 1 current, which asks the module for it.
-    const int listed = std::min(kitCount, listableKits);
+    // The first item makes kit 1 current, which asks the module for it. A larger count from a
+    // confused module must not freeze the editor filling the lists.
+    const int listed = std::min(kitCount, sysex::maxKitCount);
     for (int kit = 1; kit <= listed; ++kit) {
         ui->kitComboBox->addItem(QString::number(kit));
         ui->targetComboBox->addItem(QString::number(kit));

@@ -5,6 +5,18 @@
 
 namespace sysex {
 
+const char *modelName(int model)
+{
+    static const char *const names[] = { "NV-2400", "KQ-117M" };
+    return model == 0 || model == 1 ? names[model] : nullptr;
+}
+
+const char *soundNameFileName(int model)
+{
+    static const char *const files[] = { "NV2400_SoundName.bin", "KQ117M_SoundName.bin" };
+    return model == 0 || model == 1 ? files[model] : nullptr;
+}
+
 namespace {
 
 const QByteArray identifyHeader = QByteArray::fromHex("f012345678654321");

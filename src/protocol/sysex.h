@@ -8,6 +8,14 @@
 /// Everything here works on whole SysEx messages as byte arrays, from F0 to F7.
 namespace sysex {
 
+/// A kit index travels as one 7-bit data byte: no module can offer more kits than this.
+constexpr int maxKitCount = 128;
+/// "NV-2400" for model 0, "KQ-117M" for model 1; null for any other model number.
+const char *modelName(int model);
+/// The model's sound-name file, "NV2400_SoundName.bin" or "KQ117M_SoundName.bin"; null for
+/// any other model number.
+const char *soundNameFileName(int model);
+
 /// 7-in-8 packing: each run of up to seven bytes travels as one byte holding their top bits
 /// (bit 6 for the first) followed by the seven low parts.
 QByteArray pack(const QByteArray &data);

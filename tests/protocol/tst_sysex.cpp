@@ -14,6 +14,8 @@ class TestSysex : public QObject
     Q_OBJECT
 
 private slots:
+    void models_data();
+    void models();
     void packing_data();
     void packing();
     void unpackInvertsPackForEveryLength();
@@ -288,6 +290,30 @@ void TestSysex::moduleSideRoundTrips()
     QCOMPARE(classify(resetReply()), Reply::ResetReply);
     QCOMPARE(resultByte(saveResult(1)), quint8(1));
     QCOMPARE(classify(applyResult(0)), Reply::ApplyResult);
+}
+
+void TestSysex::models_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("name"); // empty: no such model
+    QTest::addColumn<QString>("soundNames");
+    QTest::newRow("0") << 0 << "NV-2400"
+                       << "NV2400_SoundName.bin";
+    QTest::newRow("1") << 1 << "KQ-117M"
+                       << "KQ117M_SoundName.bin";
+    QTest::newRow("2") << 2 << ""
+                       << "";
+    QTest::newRow("-1") << -1 << ""
+                        << "";
+}
+
+void TestSysex::models()
+{
+    QFETCH(int, model);
+    QFETCH(QString, name);
+    QFETCH(QString, soundNames);
+    QCOMPARE(QString::fromLatin1(sysex::modelName(model)), name);
+    QCOMPARE(QString::fromLatin1(sysex::soundNameFileName(model)), soundNames);
 }
 
 QTEST_APPLESS_MAIN(TestSysex)

@@ -6,6 +6,7 @@
 #include "kit/kittext.h"
 #include "midi/stopsignals.h"
 #include "modulelink.h"
+#include "protocol/sysex.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -143,20 +144,19 @@ int connectModule(ModuleLink &link, const Ports &ports, ModuleLink::Identity *id
 
 QString modelName(int model)
 {
-    static const char *const names[] = { "NV-2400", "KQ-117M" };
-    return model == 0 || model == 1 ? QString::fromLatin1(names[model])
-                                    : QStringLiteral("UNKNOWN (model number %1)").arg(model);
+    const char *name = sysex::modelName(model);
+    return name ? QString::fromLatin1(name)
+                : QStringLiteral("UNKNOWN (model number %1)").arg(model);
 }
 
 // The kits a known module holds; -1 after printing why there are none to work on.
 int moduleKits(const ModuleLink::Identity &identity)
 {
-    if (identity.model != 0 && identity.model != 1) {
+    if (!sysex::modelName(identity.model)) {
         fail(Failure, QStringLiteral("the module is of an unknown model (%1)").arg(identity.model));
         return -1;
     }
-    // A kit index travels as one 7-bit byte.
-    return std::clamp(int(identity.info.presetKitCount), 0, 128);
+    return std::clamp(int(identity.info.presetKitCount), 0, sysex::maxKitCount);
 }
 
 int identify(const Ports &ports)

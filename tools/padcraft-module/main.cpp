@@ -1,6 +1,7 @@
 // padcraft-module: a virtual drum module on two MIDI ports, speaking the module's protocol.
 #include "files/safewrite.h"
 #include "midi/midibackend.h"
+#include "protocol/sysex.h"
 #include "virtualmodule.h"
 
 #include <QCommandLineParser>
@@ -86,15 +87,18 @@ int main(int argc, char **argv)
 #endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("padcraft-module"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PADCRAFT_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(description));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption modelOption(QStringLiteral("model"),
             QStringLiteral("Model number to report: 0 NV-2400 (default), 1 KQ-117M, anything "
                            "else an unknown model."),
             QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption kitsOption(QStringLiteral("kits"),
-            QStringLiteral("Number of kits of a fresh module (1 to 128, default 16)."),
+            QStringLiteral("Number of kits of a fresh module (1 to %1, default 16).")
+                    .arg(sysex::maxKitCount),
             QStringLiteral("n"), QStringLiteral("16"));
     const QCommandLineOption memoryOption(QStringLiteral("memory"),
             QStringLiteral("Keep the kits in this file: read at start when it exists, written "
@@ -135,7 +139,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     ModuleOptions options;
     options.model = parser.value(modelOption).toInt();
-    options.kits = std::clamp(parser.value(kitsOption).toInt(), 1, 128);
+    options.kits = std::clamp(parser.value(kitsOption).toInt(), 1, sysex::maxKitCount);
     options.corruptChunk = parser.value(corruptOption).toInt();
     options.silentAfter = parser.value(silentOption).toInt();
     options.failSave = parser.isSet(failSaveOption);
