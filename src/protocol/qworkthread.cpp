@@ -118,10 +118,25 @@ bool QWorkThread::settle(int quietMs)
     }
 }
 
+void QWorkThread::postToGui(Report report, int value)
+{
+    switch (report) {
+    case Report::Range:
+        emit setProgressBarRange(0, value);
+        break;
+    case Report::Value:
+        emit setProgressBarValue(value);
+        break;
+    case Report::ReadingAgain:
+        emit readingAgain();
+        break;
+    }
+}
+
 bool QWorkThread::readPass(Outcome *failure)
 {
     collected.clear();
-    emit setProgressBarRange(0, requested);
+    postToGui(Report::Range, requested);
     quint32 address = startAddress;
     int remaining = requested;
     int done = 0;
@@ -162,7 +177,7 @@ bool QWorkThread::readPass(Outcome *failure)
         done += chunk;
         address += quint32(chunk);
         remaining -= chunk;
-        emit setProgressBarValue(done);
+        postToGui(Report::Value, done);
     }
     // A doubled reply shifts every later chunk by one and shows only as one reply too many
     // at the end; it comes about as fast as the others did.
@@ -228,7 +243,7 @@ void QWorkThread::run()
     }
     if (isInterruptionRequested())
         return finish(Outcome::Stopped);
-    emit readingAgain();
+    postToGui(Report::ReadingAgain, 0);
     if (readPass(&failure))
         return finish(Outcome::Completed);
     finish(failure);

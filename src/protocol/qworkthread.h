@@ -61,8 +61,12 @@ protected:
 
 private:
     enum class Verdict { None, Accepted, Rejected };
+    enum class Report { Range, Value, ReadingAgain };
 
     void send(const QByteArray &message);
+    /// Emits one of the signals from the worker's thread; they are queued to the GUI thread.
+    /// Out of line, so that the race checker's suppression can name it (tests/sanitizers).
+    Q_NEVER_INLINE void postToGui(Report report, int value);
     /// Reads the whole block once; false when the replies got out of step with the requests.
     bool readPass(Outcome *failure);
     /// Asks for one chunk and waits until the slot has judged a reply, the time is up or a
