@@ -228,13 +228,17 @@ void QWorkThread::run()
     if (failure != Outcome::OutOfStep)
         return finish(failure);
 
-    // Once the strays have drained, the counts start again for a second reading.
+    // Once the strays have drained, the counts start again for a second reading. A line that
+    // does not go quiet within the time a silent module is given gets none.
+    bool quiet = false;
     {
+        QElapsedTimer draining;
+        draining.start();
         std::unique_lock<std::mutex> locker(replyLock);
-        int seen = -1;
-        while (seen != repliesSeen && !isInterruptionRequested()) {
-            seen = repliesSeen;
-            replyArrived.wait_for(locker, std::chrono::milliseconds(replyTimeoutMs),
+        while (!quiet && !isInterruptionRequested()
+                && draining.elapsed() < maxTimeouts * replyTimeoutMs) {
+            const int seen = repliesSeen;
+            quiet = !replyArrived.wait_for(locker, std::chrono::milliseconds(replyTimeoutMs),
                     [this, seen] { return repliesSeen != seen || isInterruptionRequested(); });
         }
         requestsSent = 0;
@@ -243,6 +247,8 @@ void QWorkThread::run()
     }
     if (isInterruptionRequested())
         return finish(Outcome::Stopped);
+    if (!quiet)
+        return finish(Outcome::OutOfStep);
     postToGui(Report::ReadingAgain, 0);
     if (readPass(&failure))
         return finish(Outcome::Completed);

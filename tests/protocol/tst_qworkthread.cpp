@@ -31,6 +31,7 @@ private slots:
     void strayRepliesNeverShiftTheData_data();
     void strayRepliesNeverShiftTheData();
     void strayRepliesInBothReadingsFail();
+    void aLineThatNeverGoesQuietFails();
     void garbageForeverEndsTheTransfer();
     void silenceTimesOut();
     void stopEndsAWaitingTransferPromptly();
@@ -284,6 +285,24 @@ void TestQWorkThread::strayRepliesInBothReadingsFail()
     QVERIFY(transfer(0x800, 64, 20000) != QList<int>{ -2 });
     QCOMPARE(readingsAgain, 1);
     QCOMPARE(worker->outcome(), Outcome::OutOfStep);
+}
+
+void TestQWorkThread::aLineThatNeverGoesQuietFails()
+{
+    serve([](const QByteArray &request) {
+        QList<QByteArray> answers = answer(request);
+        if (!answers.isEmpty())
+            answers << answers[0];
+        return answers;
+    });
+    // Stray replies keep coming: the line never goes quiet for a second reading.
+    QTimer chatter;
+    connect(&chatter, &QTimer::timeout, this,
+            [this] { peer->send(source, sysex::chunkReply(memoryAt(0, 32))); });
+    chatter.start(200);
+    QVERIFY(transfer(0x900, 64, 30000) != QList<int>{ -2 });
+    QCOMPARE(worker->outcome(), Outcome::OutOfStep);
+    QCOMPARE(readingsAgain, 0);
 }
 
 void TestQWorkThread::garbageForeverEndsTheTransfer()
