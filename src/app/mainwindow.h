@@ -75,7 +75,8 @@ private:
     void selectKitQuietly(int index);
     /// Ends a running transfer and waits for the worker thread.
     void stopTransfer();
-    /// Shows "Transferring..." and returns true while a transfer or a kit job runs.
+    /// Shows "Transferring..." and returns true while a transfer or a kit job runs: the one
+    /// guard of every command that asks the module for something.
     bool refusedWhileTransferring();
     /// Sends one SysEx message to the module.
     void sendToModule(const QByteArray &message);

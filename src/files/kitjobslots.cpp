@@ -5,7 +5,6 @@
 #include "app/programstate.h"
 #include "files/backupjob.h"
 #include "files/restorejob.h"
-#include "protocol/qworkthread.h"
 #include "protocol/sysex.h"
 
 #include <QFileInfo>
@@ -13,10 +12,8 @@
 
 bool MainWindow::kitJobMayStart()
 {
-    if (workThread->isRunning() || kitJob) {
-        box::warning(this, QStringLiteral("warn"), tr("Transferring..."));
+    if (refusedWhileTransferring())
         return false;
-    }
     if (deviceModel == -1) {
         box::critical(this, tr("ERROR"), tr("Device not connected!"));
         return false;

@@ -43,10 +43,8 @@ void MainWindow::on_kitComboBox_currentIndexChanged(int index)
 {
     if (index < 0 || index >= kitCount)
         return;
-    if (workThread->isRunning()) {
-        box::warning(this, QStringLiteral("warn"), tr("Transferring..."));
+    if (refusedWhileTransferring())
         return;
-    }
     ui->targetComboBox->setCurrentIndex(index);
     sendToModule(sysex::kitReadRequest(quint8(index)));
     transferMode = 0;
@@ -54,10 +52,8 @@ void MainWindow::on_kitComboBox_currentIndexChanged(int index)
 
 void MainWindow::on_action_data_triggered()
 {
-    if (workThread->isRunning()) {
-        box::warning(this, QStringLiteral("warn"), tr("Transferring..."));
+    if (refusedWhileTransferring())
         return;
-    }
     if (deviceModel == -1) {
         box::critical(this, tr("ERROR"), tr("Device not connected!"));
         return;
@@ -76,10 +72,8 @@ void MainWindow::on_action_A_triggered()
 {
     // A second read would be dropped by the module's answer handling and leave the user
     // waiting for a file that never comes.
-    if (workThread->isRunning()) {
-        box::warning(this, QStringLiteral("warn"), tr("Transferring..."));
+    if (refusedWhileTransferring())
         return;
-    }
     const QString fileName = askFileName(FileQuestion::Kind::SaveFile,
             tr("Select a file to save..."), QStringLiteral("kit file(*.kit)"));
     if (fileName.isEmpty())

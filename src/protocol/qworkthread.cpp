@@ -102,20 +102,27 @@ bool QWorkThread::settle(int quietMs)
 {
     std::unique_lock<std::mutex> locker(replyLock);
     for (;;) {
-        const int unanswered = requestsSent - requestsLost - repliesSeen;
-        if (unanswered < 0)
+        const int waitingFor = unanswered();
+        if (waitingFor < 0)
             return false;
-        if (unanswered == 0 || isInterruptionRequested())
+        if (waitingFor == 0 || isInterruptionRequested())
             return true;
         const int seen = repliesSeen;
         const bool replied = replyArrived.wait_for(locker, std::chrono::milliseconds(quietMs),
                 [this, seen] { return repliesSeen != seen || isInterruptionRequested(); });
         if (!replied) {
             // Requests the module never heard: their replies will not come.
-            requestsLost += requestsSent - requestsLost - repliesSeen;
+            requestsLost += unanswered();
             return true;
         }
     }
+}
+
+void QWorkThread::restartCount()
+{
+    requestsSent = 0;
+    repliesSeen = 0;
+    requestsLost = 0;
 }
 
 void QWorkThread::postToGui(Report report, int value)
@@ -184,14 +191,13 @@ bool QWorkThread::readPass(Outcome *failure)
     const int quietMs =
             int(std::clamp(2 * slowestReply, qint64(minQuietMs), qint64(replyTimeoutMs)));
     std::unique_lock<std::mutex> locker(replyLock);
-    replyArrived.wait_for(locker, std::chrono::milliseconds(quietMs), [this] {
-        return repliesSeen > requestsSent - requestsLost || isInterruptionRequested();
-    });
+    replyArrived.wait_for(locker, std::chrono::milliseconds(quietMs),
+            [this] { return unanswered() < 0 || isInterruptionRequested(); });
     if (isInterruptionRequested()) {
         *failure = Outcome::Stopped;
         return false;
     }
-    if (repliesSeen > requestsSent - requestsLost) {
+    if (unanswered() < 0) {
         *failure = Outcome::OutOfStep;
         return false;
     }
@@ -218,9 +224,7 @@ void QWorkThread::run()
         std::lock_guard<std::mutex> locker(replyLock);
         active = true;
         waiting = false;
-        requestsSent = 0;
-        repliesSeen = 0;
-        requestsLost = 0;
+        restartCount();
     }
     Outcome failure = Outcome::Completed;
     if (readPass(&failure))
@@ -241,9 +245,7 @@ void QWorkThread::run()
             quiet = !replyArrived.wait_for(locker, std::chrono::milliseconds(replyTimeoutMs),
                     [this, seen] { return repliesSeen != seen || isInterruptionRequested(); });
         }
-        requestsSent = 0;
-        repliesSeen = 0;
-        requestsLost = 0;
+        restartCount();
     }
     if (isInterruptionRequested())
         return finish(Outcome::Stopped);

@@ -75,6 +75,11 @@ private:
     /// Waits until every request has had its reply, or `quietMs` pass without one; requests
     /// still unanswered then count as lost. False when more replies came than requests went.
     bool settle(int quietMs);
+    /// Requests still waiting for their reply; below 0 when replies came that nobody asked
+    /// for. Under replyLock.
+    int unanswered() const { return requestsSent - requestsLost - repliesSeen; }
+    /// Under replyLock.
+    void restartCount();
     void finish(Outcome outcome);
     /// Orders everything the last run did before what the calling thread does next.
     void syncWithLastRun() const;

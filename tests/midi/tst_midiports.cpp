@@ -467,14 +467,8 @@ void TestMidiPorts::ownPortsAreNotListed()
         startOther();
     QVERIFY(midiIn->isPortOpen() && midiOut->isPortOpen());
 
-    QStringList everySource;
-    QStringList everyDestination;
-    {
-        RtMidiIn sources(RtMidi::UNIX_JACK, "padcraft-test-lister");
-        RtMidiOut destinations(RtMidi::UNIX_JACK, "padcraft-test-lister");
-        everySource = systemPortNames(sources);
-        everyDestination = systemPortNames(destinations);
-    }
+    const QStringList everySource = jackSources();
+    const QStringList everyDestination = jackDestinations();
     // Two of each kind end in the default port name: the other program's and the editor's.
     QCOMPARE(everySource.filter(":RtMidi Output").size(), 2);
     QCOMPARE(everyDestination.filter(":RtMidi Input").size(), 2);

@@ -52,6 +52,13 @@ private:
         const auto [address, count] = sysex::parseChunkReadRequest(request);
         return { sysex::chunkReply(memoryAt(address, count)) };
     }
+    static QList<QByteArray> answerTwice(const QByteArray &request)
+    {
+        QList<QByteArray> answers = answer(request);
+        if (!answers.isEmpty())
+            answers << answers[0];
+        return answers;
+    }
     void serve(MidiPeer::Responder responder) { peer->setResponder(sink, source, responder); }
     /// Runs one transfer to its end and returns the progress values it reported.
     QList<int> transfer(quint32 address, int count, int timeoutMs = 10000);
@@ -276,12 +283,7 @@ void TestQWorkThread::strayRepliesNeverShiftTheData()
 
 void TestQWorkThread::strayRepliesInBothReadingsFail()
 {
-    serve([](const QByteArray &request) {
-        QList<QByteArray> answers = answer(request);
-        if (!answers.isEmpty())
-            answers << answers[0];
-        return answers;
-    });
+    serve(&TestQWorkThread::answerTwice);
     QVERIFY(transfer(0x800, 64, 20000) != QList<int>{ -2 });
     QCOMPARE(readingsAgain, 1);
     QCOMPARE(worker->outcome(), Outcome::OutOfStep);
@@ -289,12 +291,7 @@ void TestQWorkThread::strayRepliesInBothReadingsFail()
 
 void TestQWorkThread::aLineThatNeverGoesQuietFails()
 {
-    serve([](const QByteArray &request) {
-        QList<QByteArray> answers = answer(request);
-        if (!answers.isEmpty())
-            answers << answers[0];
-        return answers;
-    });
+    serve(&TestQWorkThread::answerTwice);
     // Stray replies keep coming: the line never goes quiet for a second reading.
     QTimer chatter;
     connect(&chatter, &QTimer::timeout, this,

@@ -174,3 +174,15 @@ void JackServer::stop()
         ::close(nameLock); // frees the name for the next program
     nameLock = -1;
 }
+
+QStringList jackSources()
+{
+    RtMidiIn lister(RtMidi::UNIX_JACK, "padcraft-test-lister");
+    return systemPortNames(lister);
+}
+
+QStringList jackDestinations()
+{
+    RtMidiOut lister(RtMidi::UNIX_JACK, "padcraft-test-lister");
+    return systemPortNames(lister);
+}

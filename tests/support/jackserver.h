@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 /// A private JACK server with the dummy driver, for tests that need a real MIDI transport.
 /// It takes the first free name of a small fixed set (the machine allows only a few JACK
@@ -33,3 +34,8 @@ private:
     QString serverName;
     int nameLock = -1; ///< descriptor holding the lock on serverName
 };
+
+/// Every MIDI port of the running JACK server that sends (what an input lists), or that
+/// receives (what an output lists), as a client of its own that is gone again on return.
+QStringList jackSources();
+QStringList jackDestinations();

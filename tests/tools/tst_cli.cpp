@@ -2,7 +2,6 @@
 #include "files/safewrite.h"
 #include "kit/kitrecord.h"
 #include "kit/kittext.h"
-#include "midi/midibackend.h"
 #include "midi/portchoice.h"
 #include "support/jackserver.h"
 #include "support/midipeer.h"
@@ -410,10 +409,7 @@ void TestCli::stopSignalsCloseThePorts()
     QProcess process;
     process.start(QStringLiteral(PADCRAFT_CLI_PATH), arguments);
     QVERIFY(process.waitForStarted());
-    const auto ownPortsListed = [] {
-        RtMidiIn lister(RtMidi::UNIX_JACK, "padcraft-test-lister");
-        return systemPortNames(lister).filter("RtMidi Output Client").size();
-    };
+    const auto ownPortsListed = [] { return jackSources().filter("RtMidi Output Client").size(); };
     if (command == "backup")
         QTRY_VERIFY2_WITH_TIMEOUT(module.received().size() > 12,
                 qPrintable(process.readAllStandardError() + module.trace().join('\n')),

@@ -1,7 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/programstate.h"
 #include "kit/kitrecord.h"
-#include "midi/midibackend.h"
 #include "protocol/sysex.h"
 #include "support/celledit.h"
 #include "support/jackserver.h"
@@ -285,10 +284,7 @@ void TestEndToEnd::stopSignalsCloseLikeExit()
     if (withModule)
         QVERIFY2(module.start({ "--memory", workDir.filePath("memory.bin") }, &error),
                 qPrintable(error));
-    const auto editorPorts = [] {
-        RtMidiIn lister(RtMidi::UNIX_JACK, "padcraft-test-lister");
-        return systemPortNames(lister).filter("RtMidi Output Client").size();
-    };
+    const auto editorPorts = [] { return jackSources().filter("RtMidi Output Client").size(); };
     QProcess editor;
     editor.start(QStringLiteral(PADCRAFT_EDITOR_PATH), QStringList());
     QVERIFY(editor.waitForStarted());

@@ -204,7 +204,6 @@ int runJob(ModuleLink &link, KitJob &job)
     case KitJob::Result::Succeeded:
         return Success;
     case KitJob::Result::Cancelled:
-        return fail(Interrupted, QStringLiteral("interrupted"));
     case KitJob::Result::Running: // ended at once by a second Ctrl+C
         return fail(Interrupted, QStringLiteral("interrupted"));
     case KitJob::Result::Failed:

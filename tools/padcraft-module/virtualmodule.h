@@ -17,7 +17,8 @@ struct ModuleOptions
     bool failSave = false; ///< answer every Kit save with a failure
     bool garbage = false; ///< every chunk reply carries a wrong check byte, forever
     bool saveAltered = false; ///< store every Kit save with one byte changed, yet answer success
-    int lateChunk = 0; ///< when > 0: this chunk reply (1-based) is held back, once (see holdMs())
+    int lateChunk =
+            0; ///< when > 0: this chunk reply (1-based) is held back, once (see takeHoldMs())
     int duplicateChunk = 0; ///< when > 0: this chunk reply (1-based) is sent twice, once
     int shortChunk = 0; ///< when > 0: this chunk reply (1-based) lacks its last byte, once
 };
