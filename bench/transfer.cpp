@@ -49,7 +49,7 @@ struct Run
 class Bench
 {
 public:
-    Bench(QMidiIn *in, QMidiOut *out) : midiIn(in), midiOut(out), worker(in, out)
+    Bench(QMidiIn *in, QMidiOut *out) : midiIn(in), midiOut(out), worker(out)
     {
         QObject::connect(midiIn, SIGNAL(midiMessageReceived(QMidiMessage *)), &worker,
                 SLOT(on_midi_message_received(QMidiMessage *)));

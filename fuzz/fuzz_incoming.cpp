@@ -14,11 +14,11 @@
 #include "fuzzsupport.h"
 
 #include "app/mainwindow.h"
-#include "app/programstate.h"
 #include "files/kitjob.h"
 #include "kit/kitrecord.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
+#include "protocol/protocolstate.h"
 #include "protocol/qworkthread.h"
 #include "protocol/sysex.h"
 #include "virtualmodule.h"

@@ -1,6 +1,5 @@
 #include "app/mainwindow.h"
 
-#include "app/programstate.h"
 #include "app/ui_mainwindow.h"
 #include "kit/delegate.h"
 #include "kit/kitrecord.h"
@@ -9,11 +8,14 @@
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
 #include "midi/qmidiout.h"
+#include "protocol/modulesession.h"
 #include "protocol/qworkthread.h"
 
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QScrollBar>
+
+QString controlLogLine;
 
 QString padcraftTitle()
 {
@@ -52,13 +54,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     table->verticalHeader()->setStyleSheet(headerStyle);
     table->setColumnWidth(VoiceColumn, 150);
 
-    auto *groupDelegate = new Delegate(this);
-    connect(groupDelegate, &Delegate::group_changed, this, &MainWindow::on_groupChanged);
-    table->setItemDelegateForColumn(GroupColumn, groupDelegate);
     const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
-    for (int column = 1; column < kitColumnCount; ++column) {
-        table->horizontalHeaderItem(column)->setData(Qt::TextAlignmentRole, centred);
-        table->setItemDelegateForColumn(column, new Delegate(this));
+    for (int column = 0; column < kitColumnCount; ++column) {
+        if (column > 0)
+            table->horizontalHeaderItem(column)->setData(Qt::TextAlignmentRole, centred);
+        auto *delegate = new Delegate(this);
+        connect(delegate, &Delegate::edited, this, &MainWindow::padEdited);
+        table->setItemDelegateForColumn(column, delegate);
     }
     for (int row = 0; row < padRowCount; ++row) {
         table->verticalHeaderItem(row)->setData(Qt::TextAlignmentRole, int(Qt::AlignLeft));
@@ -69,7 +71,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
         }
     }
 
-    workThread = new QWorkThread(midiIn, midiOut, this);
+    session = new ModuleSession(midiOut, this);
+    workThread = session->worker();
     progressBar = new QProgressBar(this);
     progressBar->setMaximumWidth(240);
     progressBar->hide();
@@ -77,7 +80,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     connect(workThread, &QWorkThread::setProgressBarRange, progressBar, &QProgressBar::setRange);
     connect(workThread, &QWorkThread::setProgressBarValue, progressBar, &QProgressBar::setValue);
 
-    connect(workThread, &QThread::finished, this, &MainWindow::on_TransferThreadFinished);
+    connectSession();
     connect(workThread, &QWorkThread::readingAgain, this, [this] {
         appendLog(QStringLiteral("The module's replies got out of step; reading again."));
     });

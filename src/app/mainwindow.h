@@ -2,6 +2,7 @@
 
 #include "app/filechooser.h"
 #include "midi/midibackend.h"
+#include "protocol/qworkthread.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -9,11 +10,11 @@
 #include <vector>
 
 class KitJob;
+class ModuleSession;
 class QLabel;
 class QProgressBar;
 class QProgressDialog;
 class QMidiMessage;
-class QWorkThread;
 class Ui_MainWindow;
 
 /// The editor window: owns the widgets, the ports and the transfer worker, and receives every
@@ -55,20 +56,25 @@ private slots:
     void on_action_A_triggered();
     void on_inComboBox_currentIndexChanged(int index);
     void on_outComboBox_currentIndexChanged(int index);
-    void on_TransferThreadFinished();
     void midiControlMessageSend(std::vector<unsigned char> msg);
-    void on_groupChanged(int row, int group, int instr);
     void on_savePushButton_clicked();
     void on_typeComboBox_currentIndexChanged(int index);
     void on_levSpinBox_editingFinished();
     void on_timeSpinBox_editingFinished();
     void on_actionReset_triggered();
     void on_connectButton_clicked();
-    void on_section_clicked(int index);
     void on_actionBackUpKits_triggered();
     void on_actionRestoreKits_triggered();
 
 private:
+    /// Sends a committed cell of the instrument table to the module.
+    void padEdited(int row, int column, int value);
+    /// Shows the voice `instr` of the new `group` of pad `row`.
+    void on_groupChanged(int row, int group, int instr);
+    /// Plays the pad of the clicked row header.
+    void on_section_clicked(int index);
+    /// Shows what the module session reports.
+    void connectSession();
     /// Appends one line to the message log, always as plain text.
     void appendLog(const QString &line);
     /// Selects `index` in the kit boxes without asking the module for that kit.
@@ -81,13 +87,14 @@ private:
     /// Sends one SysEx message to the module.
     void sendToModule(const QByteArray &message);
     void handleIdentifyReply(const QByteArray &message);
-    void handleResult(const QByteArray &message, bool isSave);
-    void handleTransferHeader(const QByteArray &message);
+    void handleResult(bool ok, bool isSave);
+    /// Adopts what a transfer that was no job's brought: the current kit, or the all-kits file.
+    void on_TransferThreadFinished(QWorkThread::Outcome outcome, const QByteArray &data);
     /// Refuses, with a box, a backup or restore that cannot start now.
     bool kitJobMayStart();
     /// Runs a backup or restore with a progress dialog; the module's answers go to it.
     void runKitJob(KitJob *job, const QString &title);
-    void endKitJob(QProgressDialog *progress);
+    void endKitJob(KitJob *job, QProgressDialog *progress);
     /// The one name the user picks for `kind`, starting in `lastDir`; empty when cancelled.
     QString askFileName(
             FileQuestion::Kind kind, const QString &caption, const QString &filter = QString());
@@ -96,12 +103,15 @@ private:
     QLabel *modelLabel;
     QProgressBar *progressBar;
     QString lastDir;
-    QWorkThread *workThread;
+    ModuleSession *session;
+    QWorkThread *workThread; // the session's
     QString allKitsFileName;
     quint32 dumpTag = 0;
-    QPointer<KitJob> kitJob; // the backup or restore under way
     std::unique_ptr<FileChooser> fileChooser = std::make_unique<DialogFileChooser>();
 };
 
 /// "Padcraft " followed by the version, as the window shows it.
 QString padcraftTitle();
+
+/// Line of NRPN bytes being collected for the log.
+extern QString controlLogLine;

@@ -1,11 +1,18 @@
 #include "files/kitjob.h"
 
 #include "kit/kitrecord.h"
+#include "protocol/clock.h"
 
 KitJob::KitJob(int total, QObject *parent) : QObject(parent), kitTotal(std::max(total, 0))
 {
-    answerTimer.setSingleShot(true);
-    connect(&answerTimer, &QTimer::timeout, this, &KitJob::answerTimedOut);
+    setClock(systemClock());
+}
+
+KitJob::~KitJob() = default;
+
+void KitJob::setClock(Clock &clock)
+{
+    answerTimer = clock.alarm([this] { answerTimedOut(); });
 }
 
 void KitJob::start()
@@ -39,7 +46,7 @@ void KitJob::requestRead()
 {
     ++readAttempts;
     waiting = Waiting::TransferStart;
-    answerTimer.start(answerTimeoutMs);
+    answerTimer->start(answerTimeoutMs);
     emit readRequested(slot);
 }
 
@@ -47,7 +54,7 @@ void KitJob::saveKit(int saveSlot, const QByteArray &record)
 {
     slot = saveSlot;
     waiting = Waiting::SaveResult;
-    answerTimer.start(answerTimeoutMs);
+    answerTimer->start(answerTimeoutMs);
     emit saveRequested(record);
 }
 
@@ -56,7 +63,7 @@ void KitJob::transferStarted()
     if (waiting != Waiting::TransferStart)
         return;
     // From here on the worker times out by itself.
-    answerTimer.stop();
+    answerTimer->stop();
     waiting = Waiting::TransferEnd;
 }
 
@@ -84,7 +91,7 @@ void KitJob::transferEnded(QWorkThread::Outcome transfer, const QByteArray &data
     // A backup of bytes that no kit file reader takes could never be restored.
     if (!hasKitMagic(data))
         return readFailed(QStringLiteral("what came is not a kit"));
-    answerTimer.stop();
+    answerTimer->stop();
     waiting = Waiting::Nothing;
     kitRead(data);
 }
@@ -93,7 +100,7 @@ void KitJob::saveAnswered(bool ok)
 {
     if (waiting != Waiting::SaveResult)
         return;
-    answerTimer.stop();
+    answerTimer->stop();
     waiting = Waiting::Nothing;
     if (ok)
         kitSaved();
@@ -104,7 +111,7 @@ void KitJob::saveAnswered(bool ok)
 
 void KitJob::readFailed(const QString &reason)
 {
-    answerTimer.stop();
+    answerTimer->stop();
     waiting = Waiting::Nothing;
     if (cancelRequested)
         return finish(Result::Cancelled);
@@ -144,7 +151,7 @@ void KitJob::fail(const QString &reason)
 
 void KitJob::finish(Result result)
 {
-    answerTimer.stop();
+    answerTimer->stop();
     waiting = Waiting::Nothing;
     outcome = result;
     emit finished();

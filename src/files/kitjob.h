@@ -3,7 +3,10 @@
 #include "protocol/qworkthread.h"
 
 #include <QObject>
-#include <QTimer>
+#include <memory>
+
+class Alarm;
+class Clock;
 
 /// Moves kits between the module and files, one kit after another, through whoever talks to
 /// the module: the job asks for each kit read and kit save by a signal and is told the
@@ -20,12 +23,16 @@ public:
             QWorkThread::replyTimeoutMs * QWorkThread::maxTimeouts;
 
     explicit KitJob(int total, QObject *parent = nullptr);
+    ~KitJob() override;
 
     void start();
     /// Ends the job once the kit under way is done.
     void cancel();
     /// How long to wait for the module to start a transfer or to answer a save.
     void setAnswerTimeout(int milliseconds) { answerTimeoutMs = milliseconds; }
+    /// What the job times its waits by; the system clock unless a test says otherwise. Set
+    /// before start().
+    void setClock(Clock &clock);
 
     Result result() const { return outcome; }
     int total() const { return kitTotal; }
@@ -83,5 +90,5 @@ private:
     Result outcome = Result::Running;
     QString failureText;
     int answerTimeoutMs = defaultAnswerTimeoutMs;
-    QTimer answerTimer;
+    std::unique_ptr<Alarm> answerTimer;
 };

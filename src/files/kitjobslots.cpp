@@ -2,10 +2,10 @@
 #include "app/mainwindow.h"
 
 #include "app/messagebox.h"
-#include "app/programstate.h"
 #include "files/backupjob.h"
 #include "files/restorejob.h"
-#include "protocol/sysex.h"
+#include "protocol/modulesession.h"
+#include "protocol/protocolstate.h"
 
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -56,7 +56,6 @@ void MainWindow::on_actionRestoreKits_triggered()
 
 void MainWindow::runKitJob(KitJob *job, const QString &title)
 {
-    kitJob = job;
     // Modal, so that no kit selection or save can slip in between the job's kits.
     auto *progress = new QProgressDialog(title, tr("Cancel"), 0, job->total(), this);
     progress->setObjectName(QStringLiteral("kitJobProgress"));
@@ -76,26 +75,21 @@ void MainWindow::runKitJob(KitJob *job, const QString &title)
                 progress->setValue(current - 1);
             },
             Qt::QueuedConnection);
-    connect(job, &KitJob::readRequested, this, [this](int slot) {
-        // A late answer to this read, after the job, must not pass for a kit the user chose.
-        transferMode = -1;
-        sendToModule(sysex::kitReadRequest(quint8(slot)));
-    });
-    connect(job, &KitJob::saveRequested, this,
-            [this](const QByteArray &record) { sendToModule(sysex::kitSave(record)); });
     connect(job, &KitJob::logLine, this, [this](const QString &line) { appendLog(line); });
-    connect(job, &KitJob::finished, this, [this, progress] { endKitJob(progress); });
+    connect(session, &ModuleSession::jobFinished, job, [this, job, progress](KitJob *finished) {
+        if (finished == job)
+            endKitJob(job, progress);
+    });
     progress->show();
-    job->start();
+    session->startJob(job);
 }
 
-void MainWindow::endKitJob(QProgressDialog *progress)
+void MainWindow::endKitJob(KitJob *job, QProgressDialog *progress)
 {
-    const KitJob::Result result = kitJob->result();
-    const QString report = kitJob->report();
-    const QString failure = kitJob->failure();
-    kitJob->deleteLater();
-    kitJob = nullptr;
+    const KitJob::Result result = job->result();
+    const QString report = job->report();
+    const QString failure = job->failure();
+    job->deleteLater();
     progress->hide();
     progress->deleteLater();
     if (result == KitJob::Result::Failed)

@@ -2,28 +2,17 @@
 #include "app/mainwindow.h"
 
 #include "app/messagebox.h"
-#include "app/programstate.h"
 #include "app/ui_mainwindow.h"
 #include "files/allkitsfile.h"
-#include "files/kitjob.h"
 #include "files/safewrite.h"
 #include "kit/kitrecord.h"
+#include "protocol/protocolstate.h"
 #include "protocol/qworkthread.h"
 
-#include <QProgressBar>
-
-void MainWindow::on_TransferThreadFinished()
+void MainWindow::on_TransferThreadFinished(QWorkThread::Outcome outcome, const QByteArray &data)
 {
-    workThread->wait();
-    progressBar->hide();
-    transferBuffer = workThread->data();
-    if (kitJob) {
-        kitJob->transferEnded(workThread->outcome(), transferBuffer);
-        transferBuffer.clear();
-        return;
-    }
-
-    switch (workThread->outcome()) {
+    transferBuffer = data;
+    switch (outcome) {
     case QWorkThread::Outcome::Completed:
         break;
     case QWorkThread::Outcome::Stopped: // reported where it was stopped

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+QMidiIn *midiIn = nullptr;
+
 QMidiIn::QMidiIn(QObject *parent) : QObject(parent)
 {
     registerMidiMetaTypes();

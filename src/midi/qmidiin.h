@@ -50,3 +50,6 @@ private:
     std::mutex pendingLock;
     std::deque<QMidiMessage *> pending;
 };
+
+/// The one MIDI input of the program, created by the main window.
+extern QMidiIn *midiIn;

@@ -2,6 +2,8 @@
 
 #include "midi/ownports.h"
 
+QMidiOut *midiOut = nullptr;
+
 QMidiOut::QMidiOut(QObject *parent) : QObject(parent)
 {
     registerMidiMetaTypes();
@@ -69,32 +71,42 @@ bool QMidiOut::isPortOpen() const
     return midiout && midiout->isPortOpen();
 }
 
-void QMidiOut::send(const std::vector<unsigned char> &bytes)
+bool QMidiOut::sendBytes(const std::vector<unsigned char> &bytes)
 {
     std::lock_guard<std::mutex> locker(sendLock);
     // RtMidi drops sends on a closed port itself, but with an error line; the program relies
     // on a quiet drop there.
-    if (midiout && midiout->isPortOpen())
-        midiout->sendMessage(&bytes);
+    if (!midiout || !midiout->isPortOpen())
+        return false;
+    midiout->sendMessage(&bytes);
+    return true;
 }
 
 void QMidiOut::sendMessage(const unsigned char *data, int length)
 {
     if (length < 1)
         return;
-    send(std::vector<unsigned char>(data, data + length));
+    sendBytes(std::vector<unsigned char>(data, data + length));
+}
+
+bool QMidiOut::send(const QByteArray &message)
+{
+    if (message.isEmpty())
+        return false;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(message.constData());
+    return sendBytes(std::vector<unsigned char>(bytes, bytes + message.size()));
 }
 
 void QMidiOut::sendNoteOn(unsigned char channel, unsigned char note, unsigned char velocity)
 {
-    send({ static_cast<unsigned char>(0x90 + channel - 1), note, velocity });
+    sendBytes({ static_cast<unsigned char>(0x90 + channel - 1), note, velocity });
 }
 
 void QMidiOut::sendControlChange(unsigned char channel, unsigned char control, unsigned char value)
 {
     const std::vector<unsigned char> bytes{ static_cast<unsigned char>(0xB0 + channel - 1), control,
         value };
-    send(bytes);
+    sendBytes(bytes);
     emit message_send(bytes);
 }
 

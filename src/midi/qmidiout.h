@@ -1,13 +1,14 @@
 #pragma once
 
 #include "midi/midibackend.h"
+#include "midi/midiline.h"
 
 #include <QObject>
 #include <QStringList>
 #include <mutex>
 
 /// The MIDI output port. Safe to send from the GUI thread and the transfer worker at once.
-class QMidiOut : public QObject
+class QMidiOut : public QObject, public MidiLine
 {
     Q_OBJECT
 
@@ -21,6 +22,7 @@ public:
     bool isPortOpen() const;
 
     void sendMessage(const unsigned char *data, int length);
+    bool send(const QByteArray &message) override;
     void sendNoteOn(unsigned char channel, unsigned char note, unsigned char velocity);
     void sendControlChange(unsigned char channel, unsigned char control, unsigned char value);
 
@@ -34,7 +36,7 @@ signals:
 private:
     bool systemReachable();
     static void errorCallback(RtMidiError::Type type, const std::string &text, void *userData);
-    void send(const std::vector<unsigned char> &bytes);
+    bool sendBytes(const std::vector<unsigned char> &bytes);
 
     std::unique_ptr<RtMidiOut> midiout;
     QString failure;
@@ -43,3 +45,6 @@ private:
     // A standard mutex, whose locking ThreadSanitizer sees, unlike QMutex's inside Qt.
     mutable std::mutex sendLock;
 };
+
+/// The one MIDI output of the program, created by the main window.
+extern QMidiOut *midiOut;

@@ -2,13 +2,12 @@
 #include "app/mainwindow.h"
 
 #include "app/messagebox.h"
-#include "app/programstate.h"
 #include "app/ui_mainwindow.h"
-#include "files/kitjob.h"
 #include "kit/kitrecord.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
-#include "protocol/qworkthread.h"
+#include "protocol/modulesession.h"
+#include "protocol/protocolstate.h"
 #include "protocol/sysex.h"
 
 #include <QFileInfo>
@@ -16,10 +15,8 @@
 
 void MainWindow::stopTransfer()
 {
-    if (!workThread->isRunning())
+    if (!session->stopTransfer())
         return;
-    workThread->stop();
-    workThread->wait();
     progressBar->hide();
     appendLog(QStringLiteral("Transfer stopped."));
 }
@@ -27,7 +24,7 @@ void MainWindow::stopTransfer()
 bool MainWindow::refusedWhileTransferring()
 {
     // A backup or restore reads and saves kits of its own between its transfers.
-    if (!workThread->isRunning() && !kitJob)
+    if (!session->busy())
         return false;
     box::warning(this, QStringLiteral("warn"), tr("Transferring..."));
     return true;
@@ -35,8 +32,7 @@ bool MainWindow::refusedWhileTransferring()
 
 void MainWindow::sendToModule(const QByteArray &message)
 {
-    midiOut->sendMessage(
-            reinterpret_cast<const unsigned char *>(message.constData()), message.size());
+    session->send(message);
 }
 
 void MainWindow::on_kitComboBox_currentIndexChanged(int index)

@@ -2,68 +2,49 @@
 #include "app/mainwindow.h"
 
 #include "app/messagebox.h"
-#include "app/programstate.h"
 #include "app/ui_mainwindow.h"
-#include "files/kitjob.h"
 #include "midi/qmidimessage.h"
-#include "protocol/qworkthread.h"
+#include "protocol/modulesession.h"
+#include "protocol/protocolstate.h"
 #include "protocol/sysex.h"
 
 #include <QLabel>
 #include <QProgressBar>
 
+void MainWindow::connectSession()
+{
+    connect(session, &ModuleSession::identifyReplied, this, &MainWindow::handleIdentifyReply);
+    connect(session, &ModuleSession::transferStarting, this,
+            [this](const sysex::TransferHeader &header) {
+                dumpTag = header.dumpTag;
+                progressBar->setRange(0, header.byteCount);
+                progressBar->setValue(0);
+                progressBar->show();
+            });
+    connect(session, &ModuleSession::transferOver, progressBar, &QWidget::hide);
+    connect(session, &ModuleSession::transferEnded, this, &MainWindow::on_TransferThreadFinished);
+    connect(session, &ModuleSession::saveAnswered, this,
+            [this](bool ok) { handleResult(ok, true); });
+    connect(session, &ModuleSession::applyAnswered, this,
+            [this](bool ok) { handleResult(ok, false); });
+    connect(session, &ModuleSession::resetAnswered, this, [this] {
+        box::information(this, QStringLiteral("INFORMATION"), QStringLiteral("Device reset ok."));
+    });
+}
+
 void MainWindow::midiin_received_slot(QMidiMessage *message)
 {
     // The last receiver of every message frees it, whichever way it returns.
     message->deleteLater();
-    if (workThread->isRunning())
-        return;
     if (message->getStatus() != 0xF0)
         return;
     const std::vector<unsigned char> data = message->getSysExData();
-    const QByteArray bytes(reinterpret_cast<const char *>(data.data()), int(data.size()));
-
-    switch (sysex::classify(bytes)) {
-    case sysex::Reply::TransferHeader:
-        handleTransferHeader(bytes);
-        break;
-    case sysex::Reply::ApplyResult:
-        handleResult(bytes, false);
-        break;
-    case sysex::Reply::SaveResult:
-        // A restore judges its own saves; a box per kit would stall it.
-        if (kitJob)
-            kitJob->saveAnswered(sysex::resultByte(bytes) == 0x00);
-        else
-            handleResult(bytes, true);
-        break;
-    case sysex::Reply::ResetReply:
-        box::information(this, QStringLiteral("INFORMATION"), QStringLiteral("Device reset ok."));
-        break;
-    case sysex::Reply::IdentifyReply:
-        handleIdentifyReply(bytes);
-        break;
-    case sysex::Reply::None:
-        break;
-    }
+    // What it means is the session's to say; it reports back what the window shows.
+    session->handle(QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size())));
 }
 
-void MainWindow::handleTransferHeader(const QByteArray &message)
+void MainWindow::handleResult(bool ok, bool isSave)
 {
-    const sysex::TransferHeader header = sysex::parseTransferHeader(message);
-    dumpTag = header.dumpTag;
-    workThread->setTransfer(header.startAddress, header.byteCount);
-    progressBar->setRange(0, header.byteCount);
-    progressBar->setValue(0);
-    progressBar->show();
-    workThread->start();
-    if (kitJob)
-        kitJob->transferStarted();
-}
-
-void MainWindow::handleResult(const QByteArray &message, bool isSave)
-{
-    const bool ok = sysex::resultByte(message) == 0x00;
     if (isSave) {
         appendLog(ok ? QStringLiteral("Save ok.") : QStringLiteral("Save fail."));
         if (ok)

@@ -1,14 +1,14 @@
 #include "protocol/qworkthread.h"
 
+#include "midi/midiline.h"
 #include "midi/qmidimessage.h"
-#include "midi/qmidiout.h"
+#include "protocol/clock.h"
 #include "protocol/sysex.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 
-QWorkThread::QWorkThread(QMidiIn *in, QMidiOut *out, QObject *parent)
-    : QThread(parent), midiInPort(in), midiOutPort(out)
+QWorkThread::QWorkThread(MidiLine *line, QObject *parent)
+    : QThread(parent), line(line), waitClock(&systemClock())
 {
 }
 
@@ -46,8 +46,7 @@ void QWorkThread::stop()
 
 void QWorkThread::send(const QByteArray &message)
 {
-    midiOutPort->sendMessage(
-            reinterpret_cast<const unsigned char *>(message.constData()), message.size());
+    line->send(message);
 }
 
 void QWorkThread::on_midi_message_received(QMidiMessage *message)
@@ -55,7 +54,11 @@ void QWorkThread::on_midi_message_received(QMidiMessage *message)
     if (message->getStatus() != 0xF0)
         return;
     const std::vector<unsigned char> data = message->getSysExData();
-    const QByteArray bytes(reinterpret_cast<const char *>(data.data()), int(data.size()));
+    onMessage(QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size())));
+}
+
+void QWorkThread::onMessage(const QByteArray &bytes)
+{
     QByteArray payload;
     const sysex::ChunkVerdict judged = sysex::judgeChunkReply(bytes, &payload);
     if (judged == sysex::ChunkVerdict::Ignore)
@@ -90,7 +93,7 @@ QWorkThread::Verdict QWorkThread::requestChunk(quint32 address, int size, QByteA
     }
     send(sysex::chunkReadRequest(address, quint8(size)));
     std::unique_lock<std::mutex> locker(replyLock);
-    replyArrived.wait_for(locker, std::chrono::milliseconds(replyTimeoutMs),
+    waitClock->waitFor(locker, replyArrived, replyTimeoutMs,
             [this] { return verdict != Verdict::None || isInterruptionRequested(); });
     waiting = false;
     if (verdict == Verdict::Accepted)
@@ -108,7 +111,7 @@ bool QWorkThread::settle(int quietMs)
         if (waitingFor == 0 || isInterruptionRequested())
             return true;
         const int seen = repliesSeen;
-        const bool replied = replyArrived.wait_for(locker, std::chrono::milliseconds(quietMs),
+        const bool replied = waitClock->waitFor(locker, replyArrived, quietMs,
                 [this, seen] { return repliesSeen != seen || isInterruptionRequested(); });
         if (!replied) {
             // Requests the module never heard: their replies will not come.
@@ -153,8 +156,7 @@ bool QWorkThread::readPass(Outcome *failure)
         int timeouts = 0;
         int rejects = 0;
         for (;;) {
-            QElapsedTimer asked;
-            asked.start();
+            const qint64 asked = waitClock->now();
             QByteArray payload;
             const Verdict verdict = requestChunk(address, chunk, &payload);
             if (isInterruptionRequested()) {
@@ -162,7 +164,7 @@ bool QWorkThread::readPass(Outcome *failure)
                 return false;
             }
             if (verdict == Verdict::Accepted) {
-                slowestReply = std::max(slowestReply, asked.elapsed());
+                slowestReply = std::max(slowestReply, waitClock->now() - asked);
                 collected.append(payload);
                 break;
             }
@@ -191,7 +193,7 @@ bool QWorkThread::readPass(Outcome *failure)
     const int quietMs =
             int(std::clamp(2 * slowestReply, qint64(minQuietMs), qint64(replyTimeoutMs)));
     std::unique_lock<std::mutex> locker(replyLock);
-    replyArrived.wait_for(locker, std::chrono::milliseconds(quietMs),
+    waitClock->waitFor(locker, replyArrived, quietMs,
             [this] { return unanswered() < 0 || isInterruptionRequested(); });
     if (isInterruptionRequested()) {
         *failure = Outcome::Stopped;
@@ -213,7 +215,7 @@ void QWorkThread::finish(Outcome outcome)
     }
     send(sysex::endOfTransfer());
     // The module gets a moment to close the transfer before anything else is asked of it.
-    QThread::msleep(100);
+    waitClock->sleep(100);
     // Last: whoever reads the outcome sees everything this run did.
     result.store(outcome, std::memory_order_release);
 }
@@ -236,13 +238,12 @@ void QWorkThread::run()
     // does not go quiet within the time a silent module is given gets none.
     bool quiet = false;
     {
-        QElapsedTimer draining;
-        draining.start();
+        const qint64 drainStart = waitClock->now();
         std::unique_lock<std::mutex> locker(replyLock);
         while (!quiet && !isInterruptionRequested()
-                && draining.elapsed() < maxTimeouts * replyTimeoutMs) {
+                && waitClock->now() - drainStart < maxTimeouts * replyTimeoutMs) {
             const int seen = repliesSeen;
-            quiet = !replyArrived.wait_for(locker, std::chrono::milliseconds(replyTimeoutMs),
+            quiet = !waitClock->waitFor(locker, replyArrived, replyTimeoutMs,
                     [this, seen] { return repliesSeen != seen || isInterruptionRequested(); });
         }
         restartCount();

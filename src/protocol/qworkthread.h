@@ -6,9 +6,9 @@
 #include <condition_variable>
 #include <mutex>
 
-class QMidiIn;
+class Clock;
+class MidiLine;
 class QMidiMessage;
-class QMidiOut;
 
 /// Reads a block of the module's memory in checked chunks of at most 32 bytes on a thread of
 /// its own. Chunk replies carry no address, so the worker counts replies against requests:
@@ -30,7 +30,8 @@ public:
     /// Shortest quiet time after the last chunk in which a stray reply would still show.
     static constexpr int minQuietMs = 100;
 
-    QWorkThread(QMidiIn *in, QMidiOut *out, QObject *parent = nullptr);
+    /// Asks through `line`; the replies come through onMessage().
+    explicit QWorkThread(MidiLine *line, QObject *parent = nullptr);
     /// To be destroyed only once the worker has ended (QThread insists on it).
     ~QWorkThread() override;
 
@@ -46,6 +47,11 @@ public:
     QByteArray data() const;
     /// Asks a running transfer to end as soon as possible; returns at once.
     void stop();
+    /// What the worker waits through; the system clock unless a test says otherwise. Set
+    /// while the worker is not running.
+    void setClock(Clock &clock) { waitClock = &clock; }
+    /// Judges one SysEx message from the module; any thread.
+    void onMessage(const QByteArray &message);
 
 signals:
     void setProgressBarRange(int minimum, int maximum);
@@ -91,8 +97,8 @@ private:
     // QThread::wait() and Qt's event queue would order the worker's accesses before the GUI
     // thread's, through locking inside Qt that neither promises nor shows to race checkers.
     std::atomic<Outcome> result{ Outcome::Completed };
-    QMidiIn *midiInPort;
-    QMidiOut *midiOutPort;
+    MidiLine *line;
+    Clock *waitClock;
 
     // Shared between the worker and the slot, under replyLock. Standard primitives rather than
     // QMutex/QWaitCondition, whose locking lives in Qt's library where ThreadSanitizer cannot

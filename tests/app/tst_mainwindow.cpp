@@ -1,7 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/messagebox.h"
-#include "app/programstate.h"
 #include "kit/kitrecord.h"
+#include "protocol/protocolstate.h"
 #include "support/modalanswerer.h"
 
 #include <QComboBox>

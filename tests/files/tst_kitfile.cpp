@@ -1,5 +1,4 @@
 #include "app/mainwindow.h"
-#include "app/programstate.h"
 #include "files/kitfile.h"
 #include "files/safewrite.h"
 #include "support/filesizelimit.h"

@@ -1,6 +1,7 @@
 #include "files/backupjob.h"
 #include "files/kitfile.h"
 #include "files/restorejob.h"
+#include "support/manualclock.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,7 +33,7 @@ enum class Answer {
 };
 
 // The module's side of a job without MIDI: it answers each read and save as scripted, later,
-// from the event loop, as the real link does.
+// from the event loop, as the real link does. The job's time-outs run on a clock of its own.
 class ScriptedModule : public QObject
 {
 public:
@@ -43,7 +44,25 @@ public:
         connect(job, &KitJob::logLine, this, [this](const QString &line) { log << line; });
         connect(job, &KitJob::progressed, this,
                 [this](int current, int total) { progress << qMakePair(current, total); });
-        job->setAnswerTimeout(50);
+        job->setClock(clock);
+    }
+
+    /// Runs the job to its end; the clock moves on only while no answer is on its way.
+    void drive()
+    {
+        while (job->result() == KitJob::Result::Running) {
+            QCoreApplication::processEvents();
+            if (job->result() != KitJob::Result::Running || pending > 0)
+                continue;
+            const int next = clock.nextAlarmIn();
+            QVERIFY2(next >= 0, "the job waits for nothing");
+            clock.advance(next);
+        }
+    }
+    void runToEnd()
+    {
+        job->start();
+        drive();
     }
 
     QList<QByteArray> kits;
@@ -61,7 +80,9 @@ private:
         const Answer answer = next();
         if (answer == Answer::Silent)
             return;
+        ++pending;
         QTimer::singleShot(0, job, [this, answer, slot] {
+            --pending;
             job->transferStarted();
             QByteArray data = kits.value(slot);
             QWorkThread::Outcome outcome = QWorkThread::Outcome::Completed;
@@ -93,18 +114,17 @@ private:
             if (answer == Answer::Altered)
                 kits[slot][235] = '!';
         }
-        QTimer::singleShot(
-                0, job, [this, answer] { job->saveAnswered(answer != Answer::Refused); });
+        ++pending;
+        QTimer::singleShot(0, job, [this, answer] {
+            --pending;
+            job->saveAnswered(answer != Answer::Refused);
+        });
     }
 
     KitJob *job;
+    ManualClock clock;
+    int pending = 0; // answers on their way
 };
-
-void runToEnd(KitJob &job)
-{
-    job.start();
-    QTRY_VERIFY(job.result() != KitJob::Result::Running);
-}
 
 } // namespace
 
@@ -160,7 +180,7 @@ void TestKitJobs::backupWritesEveryKitToItsSlot()
     BackupJob job(dir->path(), 3);
     ScriptedModule module(&job);
     module.kits = moduleKits;
-    runToEnd(job);
+    module.runToEnd();
 
     QCOMPARE(job.result(), KitJob::Result::Succeeded);
     QCOMPARE(module.requests, QStringList({ "read 1", "read 2", "read 3" }));
@@ -222,7 +242,7 @@ void TestKitJobs::backupReadFailures()
     ScriptedModule module(&job);
     module.kits = moduleKits;
     module.script = script;
-    runToEnd(job);
+    module.runToEnd();
 
     QCOMPARE(module.requests, requests);
     QCOMPARE(module.log, log);
@@ -247,7 +267,7 @@ void TestKitJobs::cancelStopsAfterTheKitUnderWay()
         if (current == 2)
             job.cancel();
     });
-    runToEnd(job);
+    module.runToEnd();
     QCOMPARE(job.result(), KitJob::Result::Cancelled);
     QCOMPARE(backupFiles(), QStringList({ "01 Rock Hall.kit", "02 AC DC.kit" }));
     QCOMPARE(job.report(), "Backup cancelled: 2 of 3 kits saved to " + dir->path() + '.');
@@ -258,7 +278,8 @@ void TestKitJobs::cancelStopsAfterTheKitUnderWay()
     silent.script = { Answer::Silent };
     stalled.start();
     stalled.cancel();
-    QTRY_COMPARE(stalled.result(), KitJob::Result::Cancelled);
+    silent.drive();
+    QCOMPARE(stalled.result(), KitJob::Result::Cancelled);
     QCOMPARE(silent.requests, QStringList{ "read 1" });
     QCOMPARE(stalled.doneCount(), 0);
 }
@@ -269,7 +290,7 @@ void TestKitJobs::backupThatCannotWriteStops()
     BackupJob job(missing, 3);
     ScriptedModule module(&job);
     module.kits = moduleKits;
-    runToEnd(job);
+    module.runToEnd();
     QCOMPARE(job.result(), KitJob::Result::Failed);
     QCOMPARE(job.failure(), "Kit 1 could not be written to " + missing + "/01 Rock Hall.kit.");
     QCOMPARE(module.requests, QStringList{ "read 1" });
@@ -281,7 +302,7 @@ void TestKitJobs::restoreSavesAndVerifiesEachKit()
     RestoreJob job(items(files));
     ScriptedModule module(&job);
     module.kits = moduleKits;
-    runToEnd(job);
+    module.runToEnd();
 
     QCOMPARE(job.result(), KitJob::Result::Succeeded);
     QCOMPARE(module.requests, QStringList({ "save 3", "read 3", "save 1", "read 1" }));
@@ -322,7 +343,7 @@ void TestKitJobs::restoreStopsAtTheFirstFailure()
     ScriptedModule module(&job);
     module.kits = moduleKits;
     module.script = script;
-    runToEnd(job);
+    module.runToEnd();
 
     QCOMPARE(job.result(), KitJob::Result::Failed);
     QCOMPARE(job.failure(), failure);

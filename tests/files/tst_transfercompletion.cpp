@@ -1,7 +1,7 @@
 #include "app/mainwindow.h"
-#include "app/programstate.h"
 #include "kit/kitrecord.h"
 #include "kit/soundnames.h"
+#include "protocol/protocolstate.h"
 #include "protocol/sysex.h"
 #include "support/filesizelimit.h"
 #include "support/jackserver.h"

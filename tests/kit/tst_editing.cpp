@@ -1,5 +1,4 @@
 #include "app/mainwindow.h"
-#include "app/programstate.h"
 #include "kit/kitrecord.h"
 #include "kit/soundnames.h"
 #include "midi/qmidiin.h"
@@ -277,7 +276,10 @@ void TestEditing::headerClicks()
 {
     QFETCH(int, section);
     QFETCH(QByteArray, note);
-    QVERIFY(QMetaObject::invokeMethod(window, "on_section_clicked", Q_ARG(int, section)));
+    // As the header reports a click, a section past its ends included.
+    emit window->findChild<QTableWidget *>("tableWidget")
+            ->verticalHeader()
+            ->sectionClicked(section);
     QCOMPARE(sentSoFar(), QList<QByteArray>{ note });
 }
 

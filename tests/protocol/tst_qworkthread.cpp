@@ -1,25 +1,22 @@
-#include "app/programstate.h"
-#include "midi/qmidiin.h"
-#include "midi/qmidimessage.h"
-#include "midi/qmidiout.h"
 #include "protocol/qworkthread.h"
 #include "protocol/sysex.h"
-#include "support/jackserver.h"
-#include "support/midipeer.h"
+#include "support/fakeline.h"
+#include "support/manualclock.h"
 
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 
 using Outcome = QWorkThread::Outcome;
 
-// The transfer worker against a module played by the test on JACK ports.
+// The transfer worker against a module played by the test in-process, on a clock that moves
+// only while the worker waits.
 class TestQWorkThread : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -59,46 +56,30 @@ private:
             answers << answers[0];
         return answers;
     }
-    void serve(MidiPeer::Responder responder) { peer->setResponder(sink, source, responder); }
+    void serve(FakeLine::Responder responder) { line->setResponder(std::move(responder)); }
+    /// Hands the worker its replies and moves the clock on while it waits, until it ends.
+    void runWorker();
     /// Runs one transfer to its end and returns the progress values it reported.
-    QList<int> transfer(quint32 address, int count, int timeoutMs = 10000);
-    QList<QByteArray> sent() const { return peer->received(sink); }
+    QList<int> transfer(quint32 address, int count);
+    QList<QByteArray> sent() const { return line->sent(); }
 
-    JackServer server;
-    MidiPeer *peer = nullptr;
-    int source = -1;
-    int sink = -1;
-    QMidiIn *in = nullptr;
-    QMidiOut *out = nullptr;
+    std::unique_ptr<ManualClock> clock;
+    std::unique_ptr<FakeLine> line;
     QWorkThread *worker = nullptr;
+    std::function<void()> eachStep; // what the module does on its own as time goes by
     QList<QList<int>> ranges; // progress bar ranges the worker set
     QList<int> values; // and the values
     int readingsAgain = 0;
 };
 
-void TestQWorkThread::initTestCase()
-{
-    QString error;
-    QVERIFY2(server.start(&error), qPrintable(error));
-}
-
 void TestQWorkThread::init()
 {
-    peer = new MidiPeer;
-    source = peer->addSource("module out");
-    sink = peer->addSink("module in");
-    in = new QMidiIn;
-    out = new QMidiOut;
-    QCOMPARE(in->getPortNames().size(), 1);
-    QCOMPARE(out->getPortNames().size(), 1);
-    in->openPort(0);
-    in->ignoreTypes(false, true, true);
-    out->openPort(0);
-    worker = new QWorkThread(in, out);
-    connect(in, SIGNAL(midiMessageReceived(QMidiMessage *)), worker,
-            SLOT(on_midi_message_received(QMidiMessage *)));
-    connect(in, &QMidiIn::midiMessageReceived, this,
-            [](QMidiMessage *message) { message->deleteLater(); });
+    clock = std::make_unique<ManualClock>();
+    line = std::make_unique<FakeLine>(
+            this, [this](const QByteArray &message) { worker->onMessage(message); });
+    eachStep = nullptr;
+    worker = new QWorkThread(line.get());
+    worker->setClock(*clock);
     // Recorded on this thread through queued connections: a QSignalSpy would append from the
     // worker's thread while this one reads. The connections go with the worker, which first
     // orders everything its runs did (Qt set up their argument types on the worker's thread).
@@ -116,26 +97,34 @@ void TestQWorkThread::cleanup()
     worker->stop();
     worker->wait();
     delete worker;
+    line.reset(); // with the replies still on their way
     QCoreApplication::sendPostedEvents(this); // its last progress, not the next test's
-    delete in;
-    delete out;
-    delete peer;
 }
 
-QList<int> TestQWorkThread::transfer(quint32 address, int count, int timeoutMs)
+void TestQWorkThread::runWorker()
+{
+    // A reply is handed over before the clock moves again, so a reply on its way is never
+    // taken for a lost one; ten milliseconds a step is the module's whole latency.
+    while (!worker->isFinished()) {
+        QCoreApplication::processEvents();
+        if (clock->waiting() > 0) {
+            clock->advance(10);
+            if (eachStep)
+                eachStep();
+        } else {
+            QThread::yieldCurrentThread();
+        }
+    }
+}
+
+QList<int> TestQWorkThread::transfer(quint32 address, int count)
 {
     ranges.clear();
     values.clear();
     readingsAgain = 0;
     worker->setTransfer(address, count);
     worker->start();
-    // Replies reach the worker through this thread's event loop.
-    QElapsedTimer waited;
-    waited.start();
-    while (!worker->isFinished() && waited.elapsed() < timeoutMs)
-        QTest::qWait(5);
-    if (!worker->isFinished())
-        return { -2 };
+    runWorker();
     // The worker's last signals may still be on their way.
     QCoreApplication::sendPostedEvents(this);
     if (ranges.size() != 1 + readingsAgain || ranges.count(QList<int>{ 0, count }) != ranges.size())
@@ -174,7 +163,7 @@ void TestQWorkThread::chunking()
         expected << sysex::chunkReadRequest(
                 address + quint32(done), quint8(qMin(32, count - done)));
     expected << sysex::endOfTransfer();
-    QTRY_COMPARE(sent(), expected);
+    QCOMPARE(sent(), expected);
     if (count == 236) {
         QCOMPARE(sent().first(),
                 QByteArray::fromHex("f07f45460000002434"
@@ -222,14 +211,14 @@ void TestQWorkThread::rejectedChunksAreAskedAgain()
     QCOMPARE(worker->outcome(), Outcome::Completed);
     QCOMPARE(worker->data(), memoryAt(0x100, 96));
     const QByteArray second = sysex::chunkReadRequest(0x120, 32);
-    QTRY_COMPARE(sent().size(), 5);
+    QCOMPARE(sent().size(), 5);
     QCOMPARE(sent().mid(1, 2), (QList<QByteArray>{ second, second }));
 }
 
 void TestQWorkThread::repliesNobodyWaitsForChangeNothing()
 {
-    peer->send(source, sysex::chunkReply("stale"));
-    QTest::qWait(200);
+    line->deliver(sysex::chunkReply("stale"));
+    QCoreApplication::processEvents();
     // The next transfer is not disturbed by it.
     serve(&TestQWorkThread::answer);
     QCOMPARE(transfer(0x200, 64), (QList<int>{ 32, 64 }));
@@ -277,14 +266,14 @@ void TestQWorkThread::strayRepliesNeverShiftTheData()
     QCOMPARE(worker->data(), memoryAt(0x700, count));
     // A late reply is waited for before the next chunk; a doubled one costs a second reading.
     QCOMPARE(readingsAgain, fault == "late" ? 0 : 1);
-    QTRY_COMPARE(sent().count(sysex::endOfTransfer()), 1);
+    QCOMPARE(sent().count(sysex::endOfTransfer()), 1);
     QVERIFY2(sent().size() - 1 <= requests, qPrintable(QString::number(sent().size() - 1)));
 }
 
 void TestQWorkThread::strayRepliesInBothReadingsFail()
 {
     serve(&TestQWorkThread::answerTwice);
-    QVERIFY(transfer(0x800, 64, 20000) != QList<int>{ -2 });
+    transfer(0x800, 64);
     QCOMPARE(readingsAgain, 1);
     QCOMPARE(worker->outcome(), Outcome::OutOfStep);
 }
@@ -293,11 +282,11 @@ void TestQWorkThread::aLineThatNeverGoesQuietFails()
 {
     serve(&TestQWorkThread::answerTwice);
     // Stray replies keep coming: the line never goes quiet for a second reading.
-    QTimer chatter;
-    connect(&chatter, &QTimer::timeout, this,
-            [this] { peer->send(source, sysex::chunkReply(memoryAt(0, 32))); });
-    chatter.start(200);
-    QVERIFY(transfer(0x900, 64, 30000) != QList<int>{ -2 });
+    eachStep = [this] {
+        if (clock->now() % 200 == 0)
+            line->deliver(sysex::chunkReply(memoryAt(0, 32)));
+    };
+    transfer(0x900, 64);
     QCOMPARE(worker->outcome(), Outcome::OutOfStep);
     QCOMPARE(readingsAgain, 0);
 }
@@ -312,19 +301,17 @@ void TestQWorkThread::garbageForeverEndsTheTransfer()
     });
     QCOMPARE(transfer(0x300, 64), QList<int>());
     QCOMPARE(worker->outcome(), Outcome::Garbled);
-    QTRY_COMPARE(sent().size(), QWorkThread::maxRejectsInARow + 1);
+    QCOMPARE(sent().size(), QWorkThread::maxRejectsInARow + 1);
     QCOMPARE(sent().count(sysex::chunkReadRequest(0x300, 32)), QWorkThread::maxRejectsInARow);
     QCOMPARE(sent().last(), sysex::endOfTransfer());
 }
 
 void TestQWorkThread::silenceTimesOut()
 {
-    QElapsedTimer timer;
-    timer.start();
-    QCOMPARE(transfer(0x400, 64, 15000), QList<int>());
+    QCOMPARE(transfer(0x400, 64), QList<int>());
     QCOMPARE(worker->outcome(), Outcome::TimedOut);
-    QVERIFY(timer.elapsed() >= QWorkThread::maxTimeouts * QWorkThread::replyTimeoutMs);
-    QTRY_COMPARE(sent(),
+    QVERIFY(clock->now() >= QWorkThread::maxTimeouts * QWorkThread::replyTimeoutMs);
+    QCOMPARE(sent(),
             (QList<QByteArray>{ sysex::chunkReadRequest(0x400, 32),
                     sysex::chunkReadRequest(0x400, 32), sysex::chunkReadRequest(0x400, 32),
                     sysex::endOfTransfer() }));
@@ -334,14 +321,12 @@ void TestQWorkThread::stopEndsAWaitingTransferPromptly()
 {
     worker->setTransfer(0x500, 64);
     worker->start();
-    QTRY_COMPARE(sent().size(), 1);
-    QElapsedTimer timer;
-    timer.start();
+    QTRY_COMPARE(clock->waiting(), 1);
     worker->stop();
     QVERIFY(worker->wait(2000));
-    QVERIFY(timer.elapsed() < 1000);
+    QCOMPARE(clock->now(), 0);
     QCOMPARE(worker->outcome(), Outcome::Stopped);
-    QTRY_COMPARE(sent().last(), sysex::endOfTransfer());
+    QCOMPARE(sent().last(), sysex::endOfTransfer());
 }
 
 QTEST_MAIN(TestQWorkThread)

@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
-#include "app/programstate.h"
 #include "kit/kitrecord.h"
+#include "protocol/protocolstate.h"
 #include "protocol/sysex.h"
 #include "support/celledit.h"
 #include "support/jackserver.h"

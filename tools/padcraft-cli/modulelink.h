@@ -3,17 +3,16 @@
 #include "protocol/sysex.h"
 
 #include <QObject>
-#include <QPointer>
 #include <optional>
 
 class KitJob;
+class ModuleSession;
 class QMidiIn;
 class QMidiMessage;
 class QMidiOut;
-class QWorkThread;
 
-/// The command-line tool's connection to the module: the two ports, the transfer worker, and
-/// the few answers the tool waits for, without a window.
+/// The command-line tool's connection to the module: the two ports and the module session
+/// the window uses too, driven without a window.
 class ModuleLink : public QObject
 {
     Q_OBJECT
@@ -43,21 +42,13 @@ public:
     /// Runs `job` to its end, carrying its reads and saves to the module and the answers back.
     void run(KitJob *job);
 
-signals:
-    void identified();
-
 private slots:
     void received(QMidiMessage *message);
-    void transferFinished();
 
 private:
-    void send(const QByteArray &message);
-
     QMidiIn *in;
     QMidiOut *out;
-    QWorkThread *worker;
+    ModuleSession *session;
     QString inName;
     QString outName;
-    QPointer<KitJob> job;
-    QByteArray identifyReply;
 };

@@ -1,10 +1,7 @@
-#include "app/programstate.h"
+#include "protocol/protocolstate.h"
 
-QMidiIn *midiIn = nullptr;
-QMidiOut *midiOut = nullptr;
 int deviceModel = -1;
 int kitCount = 0;
 sysex::DeviceInfoBlock deviceInfoBlock{};
 int transferMode = -1;
 QByteArray transferBuffer;
-QString controlLogLine;

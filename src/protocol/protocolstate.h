@@ -3,14 +3,6 @@
 #include "protocol/sysex.h"
 
 #include <QByteArray>
-#include <QString>
-
-class QMidiIn;
-class QMidiOut;
-
-/// The one MIDI input and output of the program, created by the main window.
-extern QMidiIn *midiIn;
-extern QMidiOut *midiOut;
 
 /// Model number the module reported; -1 while no module is identified.
 extern int deviceModel;
@@ -22,5 +14,3 @@ extern sysex::DeviceInfoBlock deviceInfoBlock;
 extern int transferMode;
 /// Bytes collected by the transfer worker.
 extern QByteArray transferBuffer;
-/// Line of NRPN bytes being collected for the log.
-extern QString controlLogLine;

@@ -1,0 +1,119 @@
+#include "protocol/modulesession.h"
+
+#include "files/kitjob.h"
+#include "midi/midiline.h"
+#include "protocol/clock.h"
+#include "protocol/protocolstate.h"
+
+ModuleSession::ModuleSession(MidiLine *line, QObject *parent)
+    : QObject(parent),
+      line(line),
+      clock(&systemClock()),
+      transferWorker(new QWorkThread(line, this))
+{
+    connect(transferWorker, &QThread::finished, this, &ModuleSession::workerFinished);
+}
+
+ModuleSession::~ModuleSession()
+{
+    transferWorker->stop();
+    transferWorker->wait();
+}
+
+bool ModuleSession::busy() const
+{
+    return transferWorker->isRunning() || job;
+}
+
+KitJob *ModuleSession::currentJob() const
+{
+    return job;
+}
+
+void ModuleSession::setClock(Clock &newClock)
+{
+    clock = &newClock;
+    transferWorker->setClock(newClock);
+}
+
+void ModuleSession::send(const QByteArray &message)
+{
+    line->send(message);
+}
+
+void ModuleSession::startJob(KitJob *kitJob)
+{
+    job = kitJob;
+    job->setClock(*clock);
+    connect(job, &KitJob::readRequested, this, [this](int slot) {
+        // A late answer to this read, after the job, must not pass for a kit the user chose.
+        transferMode = -1;
+        send(sysex::kitReadRequest(quint8(slot)));
+    });
+    connect(job, &KitJob::saveRequested, this,
+            [this](const QByteArray &record) { send(sysex::kitSave(record)); });
+    connect(job, &KitJob::finished, this, [this, kitJob] {
+        job = nullptr;
+        emit jobFinished(kitJob);
+    });
+    job->start();
+}
+
+bool ModuleSession::stopTransfer()
+{
+    if (!transferWorker->isRunning())
+        return false;
+    transferWorker->stop();
+    transferWorker->wait();
+    return true;
+}
+
+void ModuleSession::handle(const QByteArray &message)
+{
+    // The worker takes its chunk replies itself; anything else would be answered out of turn.
+    if (transferWorker->isRunning())
+        return;
+    switch (sysex::classify(message)) {
+    case sysex::Reply::TransferHeader:
+        if (job || acceptsUnasked)
+            startTransfer(sysex::parseTransferHeader(message));
+        break;
+    case sysex::Reply::SaveResult:
+        // A restore judges its own saves; a box per kit would stall it.
+        if (job)
+            job->saveAnswered(sysex::resultByte(message) == 0x00);
+        else
+            emit saveAnswered(sysex::resultByte(message) == 0x00);
+        break;
+    case sysex::Reply::ApplyResult:
+        emit applyAnswered(sysex::resultByte(message) == 0x00);
+        break;
+    case sysex::Reply::ResetReply:
+        emit resetAnswered();
+        break;
+    case sysex::Reply::IdentifyReply:
+        emit identifyReplied(message);
+        break;
+    case sysex::Reply::None:
+        break;
+    }
+}
+
+void ModuleSession::startTransfer(const sysex::TransferHeader &header)
+{
+    transferWorker->setTransfer(header.startAddress, header.byteCount);
+    emit transferStarting(header);
+    transferWorker->start();
+    if (job)
+        job->transferStarted();
+}
+
+void ModuleSession::workerFinished()
+{
+    transferWorker->wait();
+    emit transferOver();
+    if (job)
+        job->transferEnded(transferWorker->outcome(), transferWorker->data());
+    else
+        emit transferEnded(transferWorker->outcome(), transferWorker->data());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "protocol/qworkthread.h"
+#include "protocol/sysex.h"
+
+#include <QObject>
+#include <QPointer>
+
+class Clock;
+class KitJob;
+class MidiLine;
+
+/// What each message from the module means to the program: it starts and ends the transfers
+/// of the worker it owns, carries a kit job's reads and saves to the module and the answers
+/// back, and reports everything else to whoever shows it (the window or padcraft-cli).
+class ModuleSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ModuleSession(MidiLine *line, QObject *parent = nullptr);
+    /// Stops a running transfer and waits for the worker (a QThread must not die running).
+    ~ModuleSession() override;
+
+    QWorkThread *worker() const { return transferWorker; }
+    /// What the worker and the jobs started from now on wait through.
+    void setClock(Clock &clock);
+    /// Whether a Transfer header that no job asked for starts a transfer. The window reads
+    /// whatever the module sends; the command line only what its job asked for.
+    void setAcceptsUnaskedTransfers(bool accepts) { acceptsUnasked = accepts; }
+
+    /// A transfer runs, or a kit job is under way between its transfers: the module must not
+    /// be asked anything else.
+    bool busy() const;
+    /// The backup or restore under way, if any.
+    KitJob *currentJob() const;
+
+    void send(const QByteArray &message);
+    /// Starts `kitJob`; the session carries it until it finishes. The caller keeps it.
+    void startJob(KitJob *kitJob);
+    /// Ends a running transfer and waits for the worker; false when none ran.
+    bool stopTransfer();
+    /// One SysEx message from the module, after the worker has seen it.
+    void handle(const QByteArray &message);
+
+signals:
+    void identifyReplied(const QByteArray &message);
+    /// A transfer of `header.byteCount` bytes starts now.
+    void transferStarting(const sysex::TransferHeader &header);
+    /// The worker has ended, whatever it was for; comes before the outcome is handed on.
+    void transferOver();
+    /// A transfer that was not a job's has ended; `data` is whole only when it Completed.
+    void transferEnded(QWorkThread::Outcome outcome, const QByteArray &data);
+    /// The module's answer to a Kit save that was not a job's.
+    void saveAnswered(bool ok);
+    void applyAnswered(bool ok);
+    void resetAnswered();
+    /// `kitJob` has finished; the session is no longer busy with it.
+    void jobFinished(KitJob *kitJob);
+
+private:
+    void startTransfer(const sysex::TransferHeader &header);
+    void workerFinished();
+
+    MidiLine *line;
+    Clock *clock;
+    QWorkThread *transferWorker;
+    QPointer<KitJob> job;
+    bool acceptsUnasked = true;
+};
