@@ -18,40 +18,35 @@
 #include "kit/kitrecord.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
+#include "protocol/modulesession.h"
 #include "protocol/protocolstate.h"
 #include "protocol/qworkthread.h"
 #include "protocol/sysex.h"
+#include "support/manualclock.h"
 #include "virtualmodule.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
-#include <cstring>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <memory>
-#include <sys/syscall.h>
-#include <time.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr quint32 memoryBase = VirtualModule::memoryBase;
 
-/// Answers each modal dialog as it shows: boxes with Ok, file dialogs with `fileName`.
+/// Answers each message box with Ok as it shows.
 class DialogAnswerer : public QObject
 {
 public:
-    QString fileName;
     QStringList boxes; ///< "title: text" of each box answered
 
 protected:
@@ -64,65 +59,12 @@ protected:
             boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
             QMetaObject::invokeMethod(
                     box, "done", Qt::QueuedConnection, Q_ARG(int, QMessageBox::Ok));
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(watched)) {
-            // The name is typed rather than selected: the dialog may still be reading its folder.
-            if (auto *nameEdit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                nameEdit->setText(fileName);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         }
         return false;
     }
 };
 
-// The transfer worker's thread while it runs, and whether it has begun to close its transfer.
-std::atomic<int> workerTid{ 0 };
-std::atomic<bool> workerClosing{ false };
-
-/// What the kernel tells of the thread `tid` of this process.
-struct ThreadView
-{
-    /// Blocked on a futex with a time-out: the worker does that only while it waits for a reply.
-    /// A wait for a lock (a memory allocator's, Qt's event queue's) has none.
-    bool inTimedWait = false;
-    /// Times the thread has gone to sleep; it grows only once the thread has run again.
-    long sleeps = -1;
-};
-
-/// Reads a small /proc file into `text`; false when the thread has gone.
-bool readProcFile(int tid, const char *name, char *text, std::size_t size)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/%s", tid, name);
-    const int fd = ::open(path, O_RDONLY);
-    if (fd < 0)
-        return false;
-    const ssize_t length = ::read(fd, text, size - 1);
-    ::close(fd);
-    text[std::max<ssize_t>(length, 0)] = '\0';
-    return length > 0;
-}
-
-ThreadView viewOf(int tid)
-{
-    ThreadView view;
-    char text[4096];
-    // The call's number and arguments in hex, or "running", or -1 outside a call. Right after a
-    // wake-up the kernel may still show the call the thread slept in.
-    long number = -1;
-    unsigned long address = 0, operation = 0, value = 0, timeout = 0;
-    view.inTimedWait = readProcFile(tid, "syscall", text, sizeof text)
-            && std::sscanf(
-                       text, "%ld %lx %lx %lx %lx", &number, &address, &operation, &value, &timeout)
-                    == 5
-            && number == SYS_futex && timeout != 0;
-    if (readProcFile(tid, "status", text, sizeof text)) {
-        if (const char *line = std::strstr(text, "\nvoluntary_ctxt_switches:"))
-            view.sleeps = std::strtol(line + 26, nullptr, 10);
-    }
-    return view;
-}
-
-/// Whether `bytes` wake a worker that waits for a reply: a Chunk reply it accepts or rejects.
+/// Whether `bytes` wake a worker that waits for a reply: every Chunk reply it counts does.
 bool wakesWorker(const QByteArray &bytes)
 {
     QByteArray payload;
@@ -130,21 +72,17 @@ bool wakesWorker(const QByteArray &bytes)
             && sysex::judgeChunkReply(bytes, &payload) != sysex::ChunkVerdict::Ignore;
 }
 
-} // namespace
-
-// The worker pauses 100 ms after each transfer so that the module can close it. No module
-// needs that here, and skipping it makes the runs that read kits ten times faster; the pause
-// also tells the harness that the worker is about to end.
-extern "C" int nanosleep(const struct timespec *request, struct timespec *remaining)
+/// Names the one folder or file the harness wants, without a dialog.
+class FixedChooser : public FileChooser
 {
-    if (workerTid != 0 && ::syscall(SYS_gettid) == workerTid) {
-        workerClosing = true;
-        return 0;
-    }
-    using Sleep = int (*)(const struct timespec *, struct timespec *);
-    static const auto realSleep = reinterpret_cast<Sleep>(::dlsym(RTLD_NEXT, "nanosleep"));
-    return realSleep(request, remaining);
-}
+public:
+    explicit FixedChooser(const QString &name) : name(name) { }
+    QStringList choose(QWidget *, const FileQuestion &) override { return { name }; }
+
+    const QString &name;
+};
+
+} // namespace
 
 namespace {
 
@@ -167,8 +105,8 @@ private:
     void deliver(const QByteArray &bytes);
     /// Returns once the worker waits for a reply or has ended, so that every input sees the
     /// same sequence of states however the threads are scheduled. A worker that was woken must
-    /// have slept again since `sleepsBefore`.
-    void awaitWorker(bool woken, long sleepsBefore);
+    /// have begun a new wait since it had begun `waitsBefore`.
+    void awaitWorker(bool woken, int waitsBefore);
     void settle();
 
     // Named so that one left behind by a crash is easy to tell.
@@ -176,6 +114,10 @@ private:
     QString backupFolder;
     QString restoreFolder;
     DialogAnswerer answerer;
+    QString fileName; // what the window's file questions are answered with
+    // Never moved: no reply times out, and the worker's pause after a transfer takes no time.
+    ManualClock clock;
+    std::atomic<bool> workerEnded{ false };
     std::unique_ptr<MainWindow> window;
     QWorkThread *worker = nullptr;
     const bool trace = qEnvironmentVariableIntValue("FUZZ_INCOMING_TRACE") != 0;
@@ -209,14 +151,17 @@ Harness::Harness()
     qApp->installEventFilter(&answerer);
 
     window = std::make_unique<MainWindow>();
-    worker = window->findChild<QWorkThread *>();
-    require(worker, "the window has a transfer worker");
+    window->setFileChooser(std::make_unique<FixedChooser>(fileName));
+    auto *session = window->findChild<ModuleSession *>();
+    require(session, "the window has a module session");
+    session->setClock(clock);
+    worker = session->worker();
     QObject::connect(
-            worker, &QWorkThread::setProgressBarRange, worker,
-            [] { workerTid = int(::syscall(SYS_gettid)); }, Qt::DirectConnection);
+            worker, &QThread::finished, worker, [this] { workerEnded = true; },
+            Qt::DirectConnection);
 
     // Chosen once, as a user does before reading all kits; reads of all kits then write here.
-    answerer.fileName = outputDir.filePath(QStringLiteral("all.kit"));
+    fileName = outputDir.filePath(QStringLiteral("all.kit"));
     window->findChild<QAction *>(QStringLiteral("action_A"))->trigger();
     settle();
 }
@@ -228,20 +173,17 @@ void Harness::settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void Harness::awaitWorker(bool woken, long sleepsBefore)
+void Harness::awaitWorker(bool woken, int waitsBefore)
 {
     // Polled without asking the thread whether it runs: that takes a lock the worker needs too.
     for (;;) {
-        if (workerClosing) {
+        if (workerEnded) {
             worker->wait();
             break;
         }
-        if (const int tid = workerTid) {
-            const ThreadView view = viewOf(tid);
-            if (view.inTimedWait && (!woken || view.sleeps > sleepsBefore))
-                return;
-        }
-        ::usleep(20);
+        if (clock.waiting() > 0 && (!woken || clock.waitsBegun() > waitsBefore))
+            return;
+        QThread::yieldCurrentThread();
     }
     settle();
 }
@@ -249,17 +191,15 @@ void Harness::awaitWorker(bool woken, long sleepsBefore)
 void Harness::deliver(const QByteArray &bytes)
 {
     const bool running = worker->isRunning();
-    if (!running) {
-        workerTid = 0;
-        workerClosing = false;
-    }
+    if (!running)
+        workerEnded = false;
     const bool woken = running && wakesWorker(bytes);
-    const long sleepsBefore = woken ? viewOf(workerTid).sleeps : -1;
+    const int waitsBefore = clock.waitsBegun();
     auto *message = new QMidiMessage; // freed by the window, its last receiver
     message->decode(std::vector<unsigned char>(bytes.begin(), bytes.end()), 0.0);
     emit midiIn->midiMessageReceived(message);
-    if (worker->isRunning() || workerClosing)
-        awaitWorker(woken, sleepsBefore);
+    if (worker->isRunning() || workerEnded)
+        awaitWorker(woken, waitsBefore);
     settle();
 }
 
@@ -361,12 +301,12 @@ void Harness::run(const QByteArray &input)
         deliver(sysex::transferHeader(
                 { memoryBase, VirtualModule::allKitsDumpTag, quint16(kits * KitRecord::Size) }));
     } else if (state == 4) {
-        answerer.fileName = backupFolder;
+        fileName = backupFolder;
         window->findChild<QAction *>(QStringLiteral("actionBackUpKits"))->trigger();
         settle();
         require(window->findChild<KitJob *>(), "a backup starts once a folder is chosen");
     } else if (state == 5) {
-        answerer.fileName = restoreFolder;
+        fileName = restoreFolder;
         window->findChild<QAction *>(QStringLiteral("actionRestoreKits"))->trigger();
         settle();
         require(window->findChild<KitJob *>(), "a restore starts once a kit file is chosen");

@@ -1,6 +1,5 @@
 #include "app/mainwindow.h"
 
-#include "app/ui_mainwindow.h"
 #include "kit/delegate.h"
 #include "kit/kitrecord.h"
 #include "kit/kittable.h"
@@ -10,6 +9,7 @@
 #include "midi/qmidiout.h"
 #include "protocol/modulesession.h"
 #include "protocol/qworkthread.h"
+#include "ui_mainwindow.h"
 
 #include <QHeaderView>
 #include <QProgressBar>

@@ -2,8 +2,8 @@
 #include "app/mainwindow.h"
 
 #include "app/messagebox.h"
-#include "app/ui_mainwindow.h"
 #include "files/kitfile.h"
+#include "ui_mainwindow.h"
 
 #include <QFile>
 #include <QFileInfo>

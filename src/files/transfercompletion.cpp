@@ -2,12 +2,12 @@
 #include "app/mainwindow.h"
 
 #include "app/messagebox.h"
-#include "app/ui_mainwindow.h"
 #include "files/allkitsfile.h"
 #include "files/safewrite.h"
 #include "kit/kitrecord.h"
 #include "protocol/protocolstate.h"
 #include "protocol/qworkthread.h"
+#include "ui_mainwindow.h"
 
 void MainWindow::on_TransferThreadFinished(QWorkThread::Outcome outcome, const QByteArray &data)
 {

@@ -1,7 +1,6 @@
 // Live editing: the follow-up of a group change, the pad preview and the effect settings.
 #include "app/mainwindow.h"
 
-#include "app/ui_mainwindow.h"
 #include "kit/editing.h"
 #include "kit/kitrecord.h"
 #include "kit/kittable.h"
@@ -9,6 +8,7 @@
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
 #include "protocol/sysex.h"
+#include "ui_mainwindow.h"
 
 namespace {
 

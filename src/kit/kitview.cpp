@@ -1,9 +1,9 @@
 // Moving the current kit between the record and the screen.
 #include "app/mainwindow.h"
 
-#include "app/ui_mainwindow.h"
 #include "kit/kitrecord.h"
 #include "kit/kittable.h"
+#include "ui_mainwindow.h"
 
 void MainWindow::showKitRecord()
 {

@@ -2,10 +2,10 @@
 #include "app/mainwindow.h"
 
 #include "app/messagebox.h"
-#include "app/ui_mainwindow.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
 #include "protocol/protocolstate.h"
+#include "ui_mainwindow.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 #include "app/mainwindow.h"
 
 #include "app/messagebox.h"
-#include "app/ui_mainwindow.h"
 #include "kit/kitrecord.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
 #include "protocol/modulesession.h"
 #include "protocol/protocolstate.h"
 #include "protocol/sysex.h"
+#include "ui_mainwindow.h"
 
 #include <QFileInfo>
 #include <QProgressBar>

@@ -2,11 +2,11 @@
 #include "app/mainwindow.h"
 
 #include "app/messagebox.h"
-#include "app/ui_mainwindow.h"
 #include "midi/qmidimessage.h"
 #include "protocol/modulesession.h"
 #include "protocol/protocolstate.h"
 #include "protocol/sysex.h"
+#include "ui_mainwindow.h"
 
 #include <QLabel>
 #include <QProgressBar>

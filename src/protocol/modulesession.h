@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+Q_DECLARE_METATYPE(sysex::TransferHeader)
+
 class Clock;
 class KitJob;
 class MidiLine;

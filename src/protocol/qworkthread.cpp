@@ -67,8 +67,10 @@ void QWorkThread::onMessage(const QByteArray &bytes)
     std::lock_guard<std::mutex> locker(replyLock);
     if (!active)
         return;
-    // Damaged replies count too: each answers one request all the same.
+    // Damaged replies count too: each answers one request all the same. Every count wakes
+    // the worker: settle() and the quiet time after the last chunk wait on it.
     ++repliesSeen;
+    replyArrived.notify_all();
     if (!waiting || verdict != Verdict::None)
         return; // a stray: settle() finds it by the count
     // A reply of another size than asked for cannot be the chunk asked for.
@@ -78,7 +80,6 @@ void QWorkThread::onMessage(const QByteArray &bytes)
     } else {
         verdict = Verdict::Rejected;
     }
-    replyArrived.notify_all();
 }
 
 QWorkThread::Verdict QWorkThread::requestChunk(quint32 address, int size, QByteArray *payload)

@@ -21,6 +21,7 @@ class QWorkThread : public QThread
 public:
     /// How the last transfer ended.
     enum class Outcome { Completed, TimedOut, Garbled, Stopped, OutOfStep };
+    Q_ENUM(Outcome)
 
     /// How long the worker waits for an acceptable reply before it asks again, how often it
     /// asks before it gives up, and how many damaged replies in a row it takes.

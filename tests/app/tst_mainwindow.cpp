@@ -5,6 +5,7 @@
 #include "support/modalanswerer.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -18,6 +19,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <array>
 
 // The window as the rest of the program and the user rely on it. The tests run with no MIDI
 // system reachable, so every start shows the two "no device" warnings.
@@ -99,37 +102,92 @@ void TestMainWindow::startsWithoutMidiSayingWhy()
 
 void TestMainWindow::widgetTree()
 {
-    const char *const names[] = { "action_O", "action_S", "action_A", "actionExit",
-        "action_refresh", "action_data", "action_D", "actionReset", "centralWidget", "gridLayout_5",
-        "gridLayout_4", "verticalLayout_2", "tableWidget", "horizontalLayout_3", "label",
-        "typeComboBox", "horizontalLayout_4", "label_2", "levSpinBox", "label_5", "timeSpinBox",
-        "gridLayout_2", "groupBox", "gridLayout", "horizontalLayout_5", "label_3", "inComboBox",
-        "horizontalLayout_6", "label_4", "outComboBox", "refdevPushButton", "connectButton",
-        "groupBox_2", "gridLayout_3", "verticalLayout", "horizontalLayout_2", "label_6",
-        "kitComboBox", "label_9", "targetComboBox", "horizontalLayout", "formLayout", "label_7",
-        "kitNameEdit", "label_8", "verLineEdit", "horizontalLayout_8", "savePushButton",
-        "pushButton", "textEdit", "menuBar", "menu", "menu_2", "menu_3", "mainToolBar",
-        "statusBar" };
-    for (const char *name : names)
-        QVERIFY2(window->findChild<QObject *>(QLatin1String(name)), name);
+    // Object name, class and the widget it sits in: what the code and the tests find it by.
+    const QList<std::array<const char *, 3>> widgets{
+        { "centralWidget", "QWidget", "MainWindow" },
+        { "tableWidget", "QTableWidget", "centralWidget" },
+        { "label", "QLabel", "centralWidget" },
+        { "typeComboBox", "QComboBox", "centralWidget" },
+        { "label_2", "QLabel", "centralWidget" },
+        { "levSpinBox", "QSpinBox", "centralWidget" },
+        { "label_5", "QLabel", "centralWidget" },
+        { "timeSpinBox", "QSpinBox", "centralWidget" },
+        { "groupBox", "QGroupBox", "centralWidget" },
+        { "label_3", "QLabel", "groupBox" },
+        { "inComboBox", "QComboBox", "groupBox" },
+        { "label_4", "QLabel", "groupBox" },
+        { "outComboBox", "QComboBox", "groupBox" },
+        { "refdevPushButton", "QPushButton", "groupBox" },
+        { "connectButton", "QPushButton", "groupBox" },
+        { "groupBox_2", "QGroupBox", "centralWidget" },
+        { "label_6", "QLabel", "groupBox_2" },
+        { "kitComboBox", "QComboBox", "groupBox_2" },
+        { "label_9", "QLabel", "groupBox_2" },
+        { "targetComboBox", "QComboBox", "groupBox_2" },
+        { "label_7", "QLabel", "groupBox_2" },
+        { "kitNameEdit", "QLineEdit", "groupBox_2" },
+        { "label_8", "QLabel", "groupBox_2" },
+        { "verLineEdit", "QLineEdit", "groupBox_2" },
+        { "savePushButton", "QPushButton", "groupBox_2" },
+        { "pushButton", "QPushButton", "groupBox_2" },
+        { "textEdit", "QTextEdit", "centralWidget" },
+        { "menuBar", "QMenuBar", "MainWindow" },
+        { "mainToolBar", "QToolBar", "MainWindow" },
+        { "statusBar", "QStatusBar", "MainWindow" },
+    };
+    for (const auto &[name, className, parentName] : widgets) {
+        const QWidget *found = widget<QWidget>(name);
+        QVERIFY2(found->inherits(className), name);
+        QCOMPARE(found->parentWidget()->objectName(), QLatin1String(parentName));
+    }
+    for (const char *name :
+            { "action_O", "action_S", "action_A", "actionExit", "action_refresh", "action_data",
+                    "action_D", "actionReset", "actionBackUpKits", "actionRestoreKits" })
+        QCOMPARE(widget<QAction>(name)->parent(), window);
+    for (const char *name : { "menu", "menu_2", "menu_3", "menu_4" })
+        QCOMPARE(widget<QMenu>(name)->parentWidget(), widget<QWidget>("menuBar"));
 
-    QCOMPARE(window->objectName(), QStringLiteral("MainWindow"));
-    QCOMPARE(widget<QGroupBox>("groupBox")->title(), QStringLiteral("Device"));
-    QCOMPARE(widget<QGroupBox>("groupBox_2")->title(), QStringLiteral("Options"));
-    QCOMPARE(widget<QLabel>("label_3")->text(), QStringLiteral("MIDI Input："));
-    QCOMPARE(widget<QLabel>("label_9")->text(), QStringLiteral("Target kit："));
-    QCOMPARE(widget<QPushButton>("refdevPushButton")->text(), QStringLiteral("Refresh"));
-    QCOMPARE(widget<QPushButton>("pushButton")->text(), QStringLiteral("Clear"));
-    QVERIFY(widget<QLabel>("label")->text().contains(QStringLiteral("FX Type：")));
-    QCOMPARE(widget<QSpinBox>("levSpinBox")->maximum(), 15);
-    QCOMPARE(widget<QSpinBox>("timeSpinBox")->maximum(), 31);
-    QCOMPARE(widget<QComboBox>("inComboBox")->minimumWidth(), 290);
-    QCOMPARE(widget<QTextEdit>("textEdit")->minimumWidth(), 400);
-    // The layout the form puts the Device group, Options group and log in, top to bottom.
+    // The layouts the form nests: the table and effect rows on the left; the Device group, the
+    // Options group and the log on the right, top to bottom.
+    auto contains = [this](const char *outer, const char *inner) {
+        return widget<QLayout>(outer)->findChild<QLayout *>(QLatin1String(inner)) != nullptr;
+    };
+    QVERIFY(contains("gridLayout_5", "gridLayout_4"));
+    QVERIFY(contains("gridLayout_4", "verticalLayout_2"));
+    QVERIFY(contains("verticalLayout_2", "horizontalLayout_3"));
+    QVERIFY(contains("verticalLayout_2", "horizontalLayout_4"));
+    QVERIFY(contains("gridLayout_4", "gridLayout_2"));
+    QVERIFY(contains("gridLayout", "horizontalLayout_5"));
+    QVERIFY(contains("gridLayout", "horizontalLayout_6"));
+    QVERIFY(contains("gridLayout_3", "verticalLayout"));
+    QVERIFY(contains("verticalLayout", "horizontalLayout_2"));
+    QVERIFY(contains("horizontalLayout", "formLayout"));
+    QVERIFY(contains("horizontalLayout", "horizontalLayout_8"));
     auto *right = widget<QGridLayout>("gridLayout_2");
     QCOMPARE(right->itemAtPosition(0, 0)->widget(), widget<QWidget>("groupBox"));
     QCOMPARE(right->itemAtPosition(1, 0)->widget(), widget<QWidget>("groupBox_2"));
     QCOMPARE(right->itemAtPosition(2, 0)->widget(), widget<QWidget>("textEdit"));
+    auto *form = widget<QFormLayout>("formLayout");
+    QCOMPARE(form->itemAt(0, QFormLayout::FieldRole)->widget(), widget<QWidget>("kitNameEdit"));
+    QCOMPARE(form->itemAt(1, QFormLayout::FieldRole)->widget(), widget<QWidget>("verLineEdit"));
+
+    QCOMPARE(window->objectName(), QStringLiteral("MainWindow"));
+    QCOMPARE(widget<QGroupBox>("groupBox")->title(), QStringLiteral("Device"));
+    QCOMPARE(widget<QGroupBox>("groupBox_2")->title(), QStringLiteral("Options"));
+    const QList<QPair<const char *, QString>> texts{ { "label_3", "MIDI Input：" },
+        { "label_4", "MIDI Output：" }, { "label_6", "Current Kit：" },
+        { "label_9", "Target kit：" }, { "label_7", "Kit Name：" }, { "label_8", "Version：" } };
+    for (const auto &[name, text] : texts)
+        QCOMPARE(widget<QLabel>(name)->text(), text);
+    QCOMPARE(widget<QPushButton>("refdevPushButton")->text(), QStringLiteral("Refresh"));
+    QCOMPARE(widget<QPushButton>("connectButton")->text(), QStringLiteral("Connect"));
+    QCOMPARE(widget<QPushButton>("savePushButton")->text(), QStringLiteral("Save"));
+    QCOMPARE(widget<QPushButton>("pushButton")->text(), QStringLiteral("Clear"));
+    QVERIFY(widget<QLabel>("label")->text().contains(QStringLiteral("FX Type：")));
+    QVERIFY(widget<QLabel>("label_2")->text().contains(QStringLiteral("Fx Level：")));
+    QVERIFY(widget<QLabel>("label_5")->text().contains(QStringLiteral("Fx Time：")));
+    QCOMPARE(widget<QSpinBox>("levSpinBox")->maximum(), 15);
+    QCOMPARE(widget<QSpinBox>("timeSpinBox")->maximum(), 31);
     auto *label = window->statusBar()->findChild<QLabel *>();
     QVERIFY(label->font().bold());
     QCOMPARE(label->alignment(), Qt::AlignRight);
@@ -190,6 +248,8 @@ void TestMainWindow::menusAndShortcuts()
     QCOMPARE(entries("menu_2"),
             QStringList({ "Refresh device(&F)", "|", "Disconnect(&D)", "Reset Device", "|" }));
     QCOMPARE(entries("menu_3"), QStringList({ "Refresh data", "|" }));
+    QCOMPARE(entries("menu_4"),
+            QStringList({ "Back Up Kits to Folder...", "Restore Kits from Files..." }));
     QStringList menuTitles;
     for (QAction *action : window->menuBar()->actions())
         menuTitles << action->text();

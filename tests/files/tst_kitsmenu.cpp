@@ -4,10 +4,7 @@
 #include "kit/kitrecord.h"
 #include "kit/kittext.h"
 #include "protocol/protocolstate.h"
-#include "support/jackserver.h"
-#include "support/modalanswerer.h"
-#include "support/moduleprocess.h"
-#include "support/workdir.h"
+#include "support/modulerig.h"
 #include "virtualmodule.h"
 
 #include <QAction>
@@ -24,7 +21,7 @@
 using Box = ModalAnswerer::Box;
 
 // The Kits menu, backing up and restoring against the virtual module over a private JACK server.
-class TestKitsMenu : public QObject
+class TestKitsMenu : public QObject, public ModuleRig
 {
     Q_OBJECT
 
@@ -42,82 +39,33 @@ private slots:
     void kitThatCannotBeReadEndsTheBackup();
 
 private:
-    bool startModule(const QStringList &arguments = {});
-    void connectToModule();
+    // Real file dialogs here: these rows prove that a folder can be picked for a restore.
+    bool startWithWindow(const QStringList &arguments = {})
+    {
+        return startModule(arguments) && openWindow(true);
+    }
     void trigger(const char *action) { window->findChild<QAction *>(action)->trigger(); }
     QProgressDialog *progress() const
     {
         return window->findChild<QProgressDialog *>("kitJobProgress");
     }
     void saveEditedKit(int slot, int volume);
-    QStringList log() const
-    {
-        return window->findChild<QTextEdit *>("textEdit")->toPlainText().split('\n');
-    }
-    QString folder(const QString &name) const
-    {
-        QDir(workDir.path()).mkpath(name);
-        return workDir.filePath(name);
-    }
-    QByteArray memory() const { return readFile(workDir.filePath("memory.bin")); }
-    QByteArray memoryKit(int index) const { return memory().mid(index * 236, 236); }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    JackServer server;
-    QTemporaryDir workDir;
-    ModuleProcess module;
-    ModalAnswerer *answerer = nullptr;
-    MainWindow *window = nullptr;
 };
 
 void TestKitsMenu::initTestCase()
 {
     QString error;
-    QVERIFY2(server.start(&error), qPrintable(error));
-    QVERIFY(enterWorkDir(workDir.path()));
+    QVERIFY2(startRig(&error), qPrintable(error));
 }
 
 void TestKitsMenu::init()
 {
-    groupNames.clear();
-    currentKit = KitRecord{};
-    deviceModel = -1;
-    kitCount = 0;
-    transferMode = -1;
-    QFile::remove(workDir.filePath("memory.bin"));
-    answerer = new ModalAnswerer(this);
+    resetRig(this);
 }
 
 void TestKitsMenu::cleanup()
 {
-    delete window;
-    window = nullptr;
-    module.stop();
-    delete answerer;
-}
-
-bool TestKitsMenu::startModule(const QStringList &arguments)
-{
-    QString error;
-    if (!module.start(
-                QStringList{ "--memory", workDir.filePath("memory.bin") } + arguments, &error)) {
-        qWarning("%s", qPrintable(error));
-        return false;
-    }
-    // Real file dialogs here: these rows prove that a folder can be picked for a restore.
-    window = new MainWindow;
-    return answerer->boxes.isEmpty()
-            && window->findChild<QComboBox *>("inComboBox")->currentText().startsWith("Padcraft");
-}
-
-void TestKitsMenu::connectToModule()
-{
-    window->findChild<QPushButton *>("connectButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(log().contains("Kit 1 Load OK"), 15000);
+    stopRig();
 }
 
 void TestKitsMenu::saveEditedKit(int slot, int volume)
@@ -167,7 +115,7 @@ void TestKitsMenu::refusedWhenItCannotRun()
     QFETCH(QString, action);
     QFETCH(bool, transferring);
     QFETCH(Box, box);
-    QVERIFY(startModule({ "--pace" })); // slow enough to catch a transfer running
+    QVERIFY(startWithWindow({ "--pace" })); // slow enough to catch a transfer running
     if (transferring) {
         window->findChild<QPushButton *>("connectButton")->click();
         QTRY_VERIFY(window->findChild<QThread *>()->isRunning());
@@ -180,7 +128,7 @@ void TestKitsMenu::refusedWhenItCannotRun()
 
 void TestKitsMenu::backupThenRestoreBringsTheKitsBack()
 {
-    QVERIFY(startModule());
+    QVERIFY(startWithWindow());
     connectToModule();
     const QByteArray original = memory();
     const QString backup = folder("backup");
@@ -229,7 +177,7 @@ void TestKitsMenu::backupThenRestoreBringsTheKitsBack()
 
 void TestKitsMenu::restoreThatReadsBackSomethingElseStops()
 {
-    QVERIFY(startModule({ "--save-altered" }));
+    QVERIFY(startWithWindow({ "--save-altered" }));
     connectToModule();
     const QString files = folder("altered");
     QCOMPARE(writeWholeFile(files + "/a.kit", memoryKit(1)), FileWrite::Written);
@@ -249,7 +197,7 @@ void TestKitsMenu::restoreThatReadsBackSomethingElseStops()
 
 void TestKitsMenu::cancelledBackupLeavesOnlyWholeFiles()
 {
-    QVERIFY(startModule({ "--pace" }));
+    QVERIFY(startWithWindow({ "--pace" }));
     connectToModule();
     const QString backup = folder("cancelled");
     answerer->queueFile(backup);
@@ -275,7 +223,7 @@ void TestKitsMenu::kitThatCannotBeReadEndsTheBackup()
 {
     // Kit 1 at connecting and again in the backup take 16 chunks; kit 2 gets two more, then
     // its transfer times out, and the module answers nothing after.
-    QVERIFY(startModule({ "--silent-after", "18" }));
+    QVERIFY(startWithWindow({ "--silent-after", "18" }));
     connectToModule();
     const QString backup = folder("silent");
     answerer->queueFile(backup);

@@ -19,6 +19,7 @@ struct ManualClock::Shared
     mutable std::mutex lock;
     qint64 time = 0;
     std::vector<Waiter> waiters;
+    int waitsBegun = 0;
     std::vector<Timer *> timers;
 };
 
@@ -74,6 +75,7 @@ bool ManualClock::waitFor(std::unique_lock<std::mutex> &lock, std::condition_var
     {
         std::lock_guard<std::mutex> locker(shared->lock);
         shared->waiters.push_back({ lock.mutex(), &wake });
+        ++shared->waitsBegun;
     }
     const qint64 deadline = now() + milliseconds;
     while (!done() && now() < deadline)
@@ -128,6 +130,12 @@ int ManualClock::waiting() const
 {
     std::lock_guard<std::mutex> locker(shared->lock);
     return int(shared->waiters.size());
+}
+
+int ManualClock::waitsBegun() const
+{
+    std::lock_guard<std::mutex> locker(shared->lock);
+    return shared->waitsBegun;
 }
 
 int ManualClock::nextAlarmIn() const

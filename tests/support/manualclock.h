@@ -24,6 +24,8 @@ public:
     void advance(int milliseconds);
     /// Waits under way on any thread; a test moves the time once the worker waits.
     int waiting() const;
+    /// Waits begun so far: one more than before shows a woken thread has settled again.
+    int waitsBegun() const;
     /// How long the nearest started alarm still has to go; -1 when none is started.
     int nextAlarmIn() const;
 

@@ -3,9 +3,8 @@
 #include "kit/kitrecord.h"
 #include "kit/kittext.h"
 #include "midi/portchoice.h"
-#include "support/jackserver.h"
 #include "support/midipeer.h"
-#include "support/moduleprocess.h"
+#include "support/modulerig.h"
 #include "support/workdir.h"
 #include "virtualmodule.h"
 
@@ -27,7 +26,7 @@ struct Run
 } // namespace
 
 // padcraft-cli as a script runs it, against the virtual module over a private JACK server.
-class TestCli : public QObject
+class TestCli : public QObject, public ModuleRig
 {
     Q_OBJECT
 
@@ -59,40 +58,22 @@ private slots:
 
 private:
     Run cli(const QStringList &arguments);
-    bool startModule(const QStringList &arguments = {});
-    QString folder(const QString &name) const
-    {
-        QDir(workDir.path()).mkpath(name);
-        return workDir.filePath(name);
-    }
-    QByteArray memory() const { return readFile(workDir.filePath("memory.bin")); }
-    QByteArray memoryKit(int index) const { return memory().mid(index * 236, 236); }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    JackServer server;
-    QTemporaryDir workDir;
-    ModuleProcess module;
 };
 
 void TestCli::initTestCase()
 {
     QString error;
-    QVERIFY2(server.start(&error), qPrintable(error));
-    QVERIFY(enterWorkDir(workDir.path(), false));
+    QVERIFY2(startRig(&error, false), qPrintable(error));
 }
 
 void TestCli::init()
 {
-    QFile::remove(workDir.filePath("memory.bin"));
+    QFile::remove(filePath("memory.bin"));
 }
 
 void TestCli::cleanup()
 {
-    module.stop();
+    stopRig();
 }
 
 Run TestCli::cli(const QStringList &arguments)
@@ -124,17 +105,6 @@ Run TestCli::cli(const QStringList &arguments)
             run.err << line;
     }
     return run;
-}
-
-bool TestCli::startModule(const QStringList &arguments)
-{
-    QString error;
-    if (!module.start(
-                QStringList{ "--memory", workDir.filePath("memory.bin") } + arguments, &error)) {
-        qWarning("%s", qPrintable(error));
-        return false;
-    }
-    return true;
 }
 
 void TestCli::portChoice_data()

@@ -3,10 +3,7 @@
 #include "protocol/protocolstate.h"
 #include "protocol/sysex.h"
 #include "support/celledit.h"
-#include "support/jackserver.h"
-#include "support/modalanswerer.h"
-#include "support/moduleprocess.h"
-#include "support/workdir.h"
+#include "support/modulerig.h"
 #include "virtualmodule.h"
 
 #include <QAction>
@@ -25,7 +22,7 @@
 using Box = ModalAnswerer::Box;
 
 // The editor against the virtual module, each in its own process, over a private JACK server.
-class TestEndToEnd : public QObject
+class TestEndToEnd : public QObject, public ModuleRig
 {
     Q_OBJECT
 
@@ -48,77 +45,31 @@ private slots:
     void stopSignalsCloseLikeExit();
 
 private:
-    bool startModule(const QStringList &arguments = {});
-    void connectToModule();
-    QStringList log() const
+    bool startWithWindow(const QStringList &arguments = {})
     {
-        return window->findChild<QTextEdit *>("textEdit")->toPlainText().split('\n');
+        return startModule(arguments) && openWindow();
     }
-    QByteArray memory() const;
-    QByteArray memoryKit(int index) const { return memory().mid(index * 236, 236); }
-
-    JackServer server;
-    QTemporaryDir workDir;
-    ModuleProcess module;
-    ModalAnswerer *answerer = nullptr;
-    MainWindow *window = nullptr;
 };
 
 void TestEndToEnd::initTestCase()
 {
     QString error;
-    QVERIFY2(server.start(&error), qPrintable(error));
-    QVERIFY(enterWorkDir(workDir.path()));
+    QVERIFY2(startRig(&error), qPrintable(error));
 }
 
 void TestEndToEnd::init()
 {
-    groupNames.clear();
-    currentKit = KitRecord{};
-    deviceModel = -1;
-    kitCount = 0;
-    transferMode = -1;
-    QFile::remove(workDir.filePath("memory.bin"));
-    answerer = new ModalAnswerer(this);
+    resetRig(this);
 }
 
 void TestEndToEnd::cleanup()
 {
-    delete window;
-    window = nullptr;
-    module.stop();
-    delete answerer;
-}
-
-bool TestEndToEnd::startModule(const QStringList &arguments)
-{
-    QString error;
-    if (!module.start(
-                QStringList{ "--memory", workDir.filePath("memory.bin") } + arguments, &error)) {
-        qWarning("%s", qPrintable(error));
-        return false;
-    }
-    window = new MainWindow;
-    window->setFileChooser(answerer->fileChooser());
-    return answerer->boxes.isEmpty()
-            && window->findChild<QComboBox *>("inComboBox")->currentText().startsWith("Padcraft");
-}
-
-void TestEndToEnd::connectToModule()
-{
-    window->findChild<QPushButton *>("connectButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(log().contains("Kit 1 Load OK"), 15000);
-}
-
-QByteArray TestEndToEnd::memory() const
-{
-    QFile file(workDir.filePath("memory.bin"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    stopRig();
 }
 
 void TestEndToEnd::connectShowsTheModelAndKit1()
 {
-    QVERIFY(startModule());
+    QVERIFY(startWithWindow());
     connectToModule();
     QCOMPARE(window->statusBar()->findChild<QLabel *>()->text(), QStringLiteral("NV-2400"));
     QCOMPARE(log().mid(0, 5),
@@ -135,7 +86,7 @@ void TestEndToEnd::connectShowsTheModelAndKit1()
 
 void TestEndToEnd::choosingAKitShowsIt()
 {
-    QVERIFY(startModule());
+    QVERIFY(startWithWindow());
     connectToModule();
     window->findChild<QComboBox *>("kitComboBox")->setCurrentIndex(2);
     QTRY_VERIFY(log().contains("Kit 3 Load OK"));
@@ -145,7 +96,7 @@ void TestEndToEnd::choosingAKitShowsIt()
 
 void TestEndToEnd::saveStoresTheKitInTheModule()
 {
-    QVERIFY(startModule());
+    QVERIFY(startWithWindow());
     connectToModule();
     window->findChild<QComboBox *>("targetComboBox")->setCurrentIndex(3);
     window->findChild<QTableWidget *>("tableWidget")->item(16, 3)->setText("99");
@@ -162,7 +113,7 @@ void TestEndToEnd::saveStoresTheKitInTheModule()
 
 void TestEndToEnd::failedSaveIsShown()
 {
-    QVERIFY(startModule({ "--fail-save" }));
+    QVERIFY(startWithWindow({ "--fail-save" }));
     connectToModule();
     window->findChild<QPushButton *>("savePushButton")->click();
     QTRY_COMPARE(answerer->boxes.size(), 2);
@@ -173,7 +124,7 @@ void TestEndToEnd::failedSaveIsShown()
 
 void TestEndToEnd::resetIsConfirmed()
 {
-    QVERIFY(startModule());
+    QVERIFY(startWithWindow());
     connectToModule();
     window->findChild<QAction *>("actionReset")->trigger();
     QTRY_COMPARE(answerer->boxes, (QList<Box>{ { "INFORMATION", "Device reset ok." } }));
@@ -181,7 +132,7 @@ void TestEndToEnd::resetIsConfirmed()
 
 void TestEndToEnd::saveAllWritesEveryKit()
 {
-    QVERIFY(startModule());
+    QVERIFY(startWithWindow());
     connectToModule();
     const QString fileName = workDir.filePath("all kits.bak");
     answerer->queueFile(fileName);
@@ -204,7 +155,7 @@ void TestEndToEnd::saveAllWritesEveryKit()
 
 void TestEndToEnd::corruptedChunkIsReadAgain()
 {
-    QVERIFY(startModule({ "--corrupt-chunk", "2" }));
+    QVERIFY(startWithWindow({ "--corrupt-chunk", "2" }));
     connectToModule();
     QCOMPARE(encodeKitRecord(currentKit), memoryKit(0));
     const QString secondChunk = QString::fromLatin1(
@@ -215,7 +166,7 @@ void TestEndToEnd::corruptedChunkIsReadAgain()
 
 void TestEndToEnd::silentModuleTimesOut()
 {
-    QVERIFY(startModule({ "--silent-after", "3" }));
+    QVERIFY(startWithWindow({ "--silent-after", "3" }));
     window->findChild<QPushButton *>("connectButton")->click();
     QTRY_COMPARE_WITH_TIMEOUT(
             answerer->boxes, (QList<Box>{ { "error", "Transfer timed out!" } }), 15000);
@@ -229,7 +180,7 @@ void TestEndToEnd::silentModuleTimesOut()
 
 void TestEndToEnd::refreshStopsATransfer()
 {
-    QVERIFY(startModule({ "--pace" })); // slow enough to catch the transfer running
+    QVERIFY(startWithWindow({ "--pace" })); // slow enough to catch the transfer running
     window->findChild<QPushButton *>("connectButton")->click();
     QTRY_VERIFY(window->findChild<QThread *>()->isRunning());
     window->findChild<QPushButton *>("refdevPushButton")->click();
@@ -243,7 +194,7 @@ void TestEndToEnd::refreshStopsATransfer()
 
 void TestEndToEnd::liveEditsReachTheModuleAndSaveKeepsThem()
 {
-    QVERIFY(startModule());
+    QVERIFY(startWithWindow());
     connectToModule();
     auto *table = window->findChild<QTableWidget *>("tableWidget");
     editCell(

@@ -7,10 +7,7 @@
 #include "protocol/protocolstate.h"
 #include "protocol/sysex.h"
 #include "support/filesizelimit.h"
-#include "support/jackserver.h"
-#include "support/modalanswerer.h"
-#include "support/moduleprocess.h"
-#include "support/workdir.h"
+#include "support/modulerig.h"
 #include "virtualmodule.h"
 
 #include <QAction>
@@ -99,7 +96,7 @@ Q_DECLARE_METATYPE(Interference)
 // Faults on the cable, in the module and on the disk, met end to end: the editor in this
 // process, the virtual module in its own, over a private JACK server. Each ends with what the
 // user saw, what was kept, and an editor that still does its work.
-class TestFaults : public QObject
+class TestFaults : public QObject, public ModuleRig
 {
     Q_OBJECT
 
@@ -121,12 +118,14 @@ private slots:
     void saveThatCannotBeWrittenKeepsThePreviousFile();
 
 private:
-    bool startModule(const QStringList &arguments = {});
-    bool openWindow();
     void clickConnect() { window->findChild<QPushButton *>("connectButton")->click(); }
     /// Clicks Connect and waits until the read of kit 1 has ended, well or not; then forgets
     /// the boxes it showed.
-    void connectToModule();
+    void connectToModule()
+    {
+        ModuleRig::connectToModule();
+        answerer->clear();
+    }
     void trigger(Action action, const QString &fileName);
     /// Runs `action` against a module started with `arguments`, disturbs it as `interference`
     /// says, and checks that the user saw `boxes` and the log `logged`, that nothing was stored
@@ -137,91 +136,34 @@ private:
     /// Sends `count` foreign messages into the editor's input; returns how many went out.
     int flood(int count);
 
-    QStringList log() const
-    {
-        return window->findChild<QTextEdit *>("textEdit")->toPlainText().split('\n');
-    }
-    /// The end of the module's trace and the log, for a failure's message.
-    QString whatHappened()
-    {
-        const QStringList trace = module.trace();
-        return "module: " + trace.mid(std::max(0, trace.size() - 6)).join(" | ")
-                + "\nlog: " + log().join(" | ");
-    }
     /// The boxes shown, without the file dialogs' own questions about replacing a file.
     QList<Box> userBoxes() const;
     QStringList tableTexts() const;
     QMap<QString, QByteArray> savedFiles() const;
     void writeSaved(const QString &name, const QByteArray &bytes) const;
-    QByteArray memory() const;
-    QByteArray memoryKit(int index) const { return memory().mid(index * 236, 236); }
     QThread *worker() const { return window->findChild<QThread *>(); }
 
-    JackServer server;
-    QTemporaryDir workDir;
     std::unique_ptr<QTemporaryDir> saveDir;
-    ModuleProcess module;
-    ModalAnswerer *answerer = nullptr;
-    MainWindow *window = nullptr;
     std::atomic<int> delivered{ 0 };
 };
 
 void TestFaults::initTestCase()
 {
     QString error;
-    QVERIFY2(server.start(&error), qPrintable(error));
-    QVERIFY(enterWorkDir(workDir.path()));
+    QVERIFY2(startRig(&error), qPrintable(error));
 }
 
 void TestFaults::init()
 {
-    groupNames.clear();
-    currentKit = KitRecord{};
-    deviceModel = -1;
-    kitCount = 0;
-    transferMode = -1;
-    QFile::remove(workDir.filePath("memory.bin"));
+    resetRig(this);
     saveDir = std::make_unique<QTemporaryDir>();
-    answerer = new ModalAnswerer(this);
     delivered = 0;
 }
 
 void TestFaults::cleanup()
 {
-    delete window;
-    window = nullptr;
-    module.stop();
-    delete answerer;
+    stopRig();
     saveDir.reset();
-}
-
-bool TestFaults::startModule(const QStringList &arguments)
-{
-    QString error;
-    if (!module.start(
-                QStringList{ "--memory", workDir.filePath("memory.bin") } + arguments, &error)) {
-        qWarning("%s", qPrintable(error));
-        return false;
-    }
-    return true;
-}
-
-bool TestFaults::openWindow()
-{
-    window = new MainWindow;
-    window->setFileChooser(answerer->fileChooser());
-    // Both ports must be the module's: a port of any other client would swallow the requests.
-    return answerer->boxes.isEmpty()
-            && window->findChild<QComboBox *>("inComboBox")->currentText().startsWith("Padcraft")
-            && window->findChild<QComboBox *>("outComboBox")->currentText().startsWith("Padcraft");
-}
-
-void TestFaults::connectToModule()
-{
-    clickConnect();
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("Kit 1 Load OK") || !answerer->boxes.isEmpty(),
-            qPrintable(whatHappened()), 15000);
-    answerer->clear();
 }
 
 void TestFaults::trigger(Action action, const QString &fileName)
@@ -340,12 +282,6 @@ void TestFaults::writeSaved(const QString &name, const QByteArray &bytes) const
     QFile file(saveDir->filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
-
-QByteArray TestFaults::memory() const
-{
-    QFile file(workDir.filePath("memory.bin"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void TestFaults::corruptedChunkDuringSaveAllIsReadAgain()
