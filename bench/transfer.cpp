@@ -3,6 +3,7 @@
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
 #include "midi/qmidiout.h"
+#include "protocol/modulesession.h"
 #include "protocol/qworkthread.h"
 #include "protocol/sysex.h"
 #include "support/jackserver.h"
@@ -46,31 +47,29 @@ struct Run
     double cpuShare = 0; // of one core, while the data came in
 };
 
+// The worker as the editor runs it: inside the module session, judging replies as they arrive.
 class Bench
 {
 public:
-    Bench(QMidiIn *in, QMidiOut *out) : midiIn(in), midiOut(out), worker(out)
+    Bench(QMidiIn *in, QMidiOut *out) : session(out)
     {
-        QObject::connect(midiIn, SIGNAL(midiMessageReceived(QMidiMessage *)), &worker,
-                SLOT(on_midi_message_received(QMidiMessage *)));
+        session.listenTo(in);
         QObject::connect(
-                midiIn, &QMidiIn::midiMessageReceived, &worker, [this](QMidiMessage *message) {
+                in, &QMidiIn::midiMessageReceived, &session, [this](QMidiMessage *message) {
                     message->deleteLater();
                     const std::vector<unsigned char> data = message->getSysExData();
-                    const QByteArray bytes(
-                            reinterpret_cast<const char *>(data.data()), int(data.size()));
-                    if (sysex::classify(bytes) != sysex::Reply::TransferHeader)
-                        return;
-                    const sysex::TransferHeader header = sysex::parseTransferHeader(bytes);
+                    session.handle(QByteArray(
+                            reinterpret_cast<const char *>(data.data()), int(data.size())));
+                });
+        QObject::connect(&session, &ModuleSession::transferStarting, &session,
+                [this](const sysex::TransferHeader &header) {
                     expected = header.byteCount;
                     clock.start();
                     cpuAtStart = cpuSeconds();
-                    worker.setTransfer(header.startAddress, header.byteCount);
-                    worker.start();
                 });
         // Runs on the worker thread, as the value is reported.
         QObject::connect(
-                &worker, &QWorkThread::setProgressBarValue, &worker,
+                session.worker(), &QWorkThread::setProgressBarValue, session.worker(),
                 [this](int done) {
                     if (done == expected) {
                         run.dataSeconds = double(clock.nsecsElapsed()) / 1e9;
@@ -84,19 +83,15 @@ public:
     {
         run = {};
         QEventLoop loop;
-        QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&session, &ModuleSession::transferOver, &loop, &QEventLoop::quit);
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        midiOut->sendMessage(
-                reinterpret_cast<const unsigned char *>(request.constData()), request.size());
+        session.send(request);
         loop.exec();
-        worker.wait();
         return run;
     }
 
 private:
-    QMidiIn *midiIn;
-    QMidiOut *midiOut;
-    QWorkThread worker;
+    ModuleSession session;
     QElapsedTimer clock;
     double cpuAtStart = 0;
     int expected = -1;

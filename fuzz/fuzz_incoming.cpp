@@ -195,6 +195,8 @@ void Harness::deliver(const QByteArray &bytes)
         workerEnded = false;
     const bool woken = running && wakesWorker(bytes);
     const int waitsBefore = clock.waitsBegun();
+    // As the input port hands it over: to the worker on arrival, then to the window.
+    worker->onMessage(bytes);
     auto *message = new QMidiMessage; // freed by the window, its last receiver
     message->decode(std::vector<unsigned char>(bytes.begin(), bytes.end()), 0.0);
     emit midiIn->midiMessageReceived(message);

@@ -155,6 +155,51 @@ void incomingSeeds(SeedWriter &out)
             incoming(Restoring, 0, 1, { sysex::saveResult(1) }));
 }
 
+// An input of fuzz_session: the state byte, then the messages.
+QByteArray session(int state, bool accepts, int kits, const QList<QByteArray> &messages)
+{
+    const char selector = char(int(accepts) | state << 1 | (kits - 1) << 3);
+    return selector + concatenated(messages);
+}
+
+void sessionSeeds(SeedWriter &out)
+{
+    enum { Idle, OneKit, BackingUp, Restoring };
+    constexpr quint32 base = VirtualModule::memoryBase;
+    VirtualModule module({});
+    out.seed("fuzz_session", "idle-answers",
+            session(Idle, true, 1,
+                    { answer(module, sysex::identifyRequest()), sysex::saveResult(0),
+                            sysex::applyResult(0x7F), sysex::resetReply(),
+                            QByteArray::fromHex("992664f7") }));
+    const QByteArray kitHeader = answer(module, sysex::kitReadRequest(1));
+    const QList<QByteArray> kit2 = chunkReplies(module, base + KitRecord::Size, KitRecord::Size);
+    for (bool accepts : { false, true })
+        out.seed("fuzz_session", accepts ? "unasked-transfer-read" : "unasked-transfer-left",
+                session(Idle, accepts, 1, QList<QByteArray>{ kitHeader } + kit2));
+    const QList<QByteArray> kit1 = chunkReplies(module, base, KitRecord::Size);
+    out.seed("fuzz_session", "one-kit", session(OneKit, true, 1, kit1));
+    QList<QByteArray> doubled = kit1;
+    doubled.insert(2, kit1[1]);
+    out.seed("fuzz_session", "one-kit-doubled-reply", session(OneKit, false, 1, doubled + kit1));
+    QList<QByteArray> corrupted = kit1;
+    corrupted.insert(3, withCheckByte(kit1[3], quint8(kit1[3][5]) ^ 1));
+    out.seed("fuzz_session", "one-kit-corrupt-chunk", session(OneKit, true, 1, corrupted));
+    QList<QByteArray> backup;
+    for (int kit = 0; kit < 2; ++kit) {
+        backup << answer(module, sysex::kitReadRequest(quint8(kit)));
+        backup += chunkReplies(module, base + quint32(kit * KitRecord::Size), KitRecord::Size);
+    }
+    out.seed("fuzz_session", "backup-2", session(BackingUp, false, 2, backup));
+    VirtualModule fresh({});
+    const QList<QByteArray> readBack =
+            QList<QByteArray>{ sysex::saveResult(0), answer(fresh, sysex::kitReadRequest(0)) }
+            + chunkReplies(fresh, base, KitRecord::Size);
+    out.seed("fuzz_session", "restore", session(Restoring, false, 1, readBack));
+    out.seed("fuzz_session", "restore-save-fails",
+            session(Restoring, true, 1, { sysex::saveResult(1) }));
+}
+
 void chunkReplySeeds(SeedWriter &out)
 {
     VirtualModule module({});
@@ -239,6 +284,7 @@ int main(int argc, char **argv)
     }
     SeedWriter out(QString::fromLocal8Bit(argv[1]));
     incomingSeeds(out);
+    sessionSeeds(out);
     chunkReplySeeds(out);
     identifySeeds(out);
     soundNameSeeds(out);

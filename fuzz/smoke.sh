@@ -14,7 +14,7 @@ root=$PWD
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_incoming fuzz_chunkreply fuzz_identify fuzz_soundnames
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_incoming fuzz_session fuzz_chunkreply fuzz_identify fuzz_soundnames
   fuzz_kitfile)
 
 scripts/install-deps.sh

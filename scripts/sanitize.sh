@@ -15,9 +15,9 @@ suppressions="$PWD/tests/sanitizers"
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(address thread)
 
-# The tests that cross threads: the worker and replyState/transferBuffer, the queued deliveries
+# The tests that cross threads: the worker, its clock and the session, the queued deliveries
 # from the MIDI system's threads, concurrent sends, and the whole editor against the module.
-thread_tests=(tst_qworkthread tst_midiports tst_incoming tst_transfercompletion tst_endtoend
+thread_tests=(tst_qworkthread tst_modulesession tst_kitjobs tst_midiports tst_incoming tst_transfercompletion tst_endtoend
   tst_editing)
 
 for kind in "${kinds[@]}"; do

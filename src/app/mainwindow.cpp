@@ -84,8 +84,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     connect(workThread, &QWorkThread::readingAgain, this, [this] {
         appendLog(QStringLiteral("The module's replies got out of step; reading again."));
     });
-    connect(midiIn, SIGNAL(midiMessageReceived(QMidiMessage *)), workThread,
-            SLOT(on_midi_message_received(QMidiMessage *)));
+    session->listenTo(midiIn);
     connect(midiIn, &QMidiIn::midiMessageReceived, this, &MainWindow::midiin_received_slot);
     connect(midiIn, &QMidiIn::midiErrorOccured, this, &MainWindow::midierror_message_slot);
     connect(midiOut, &QMidiOut::midiErrorOccured, this, &MainWindow::midierror_message_slot);

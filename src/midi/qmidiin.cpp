@@ -25,6 +25,7 @@ QMidiIn::~QMidiIn()
     if (midiin) {
         // Stop the input thread before the object it calls back into goes away.
         midiin->cancelCallback();
+        setEarlyListener(nullptr);
         releaseMidiPort(midiin);
     }
     // Their deliveries were posted to this object and go with it.
@@ -80,9 +81,21 @@ void QMidiIn::ignoreTypes(bool midiSysex, bool midiTime, bool midiSense)
         midiin->ignoreTypes(midiSysex, midiTime, midiSense);
 }
 
+void QMidiIn::setEarlyListener(std::function<void(const QByteArray &)> listener)
+{
+    std::lock_guard<std::mutex> guard(listenerLock);
+    earlyListener = std::move(listener);
+}
+
 void QMidiIn::inputCallback(double deltaTime, std::vector<unsigned char> *bytes, void *userData)
 {
     auto *self = static_cast<QMidiIn *>(userData);
+    {
+        std::lock_guard<std::mutex> guard(self->listenerLock);
+        if (self->earlyListener)
+            self->earlyListener(
+                    QByteArray(reinterpret_cast<const char *>(bytes->data()), int(bytes->size())));
+    }
     auto *message = new QMidiMessage; // freed by the last receiver, the main window
     message->decode(*bytes, deltaTime);
     message->moveToThread(self->thread());

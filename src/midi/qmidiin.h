@@ -2,9 +2,11 @@
 
 #include "midi/midibackend.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 class QMidiMessage;
@@ -28,6 +30,12 @@ public:
     /// Why no MIDI back end could be started; empty when one runs.
     QString startFailure() const { return failure; }
 
+    /// Hands every message to `listener` on the MIDI input thread, as it arrives and before it
+    /// is queued for the GUI thread: for the transfer worker, which must not wait for the GUI
+    /// thread between a reply and its next request. The listener must be quick and safe to call
+    /// from any thread; an empty one removes it.
+    void setEarlyListener(std::function<void(const QByteArray &message)> listener);
+
 signals:
     void midiMessageReceived(QMidiMessage *msg);
     void midiErrorOccured(RtMidiError::Type type, QString errorText);
@@ -46,6 +54,8 @@ private:
     std::unique_ptr<RtMidiIn> midiin;
     QString failure;
     QStringList listedPorts; // what getPortNames() last returned
+    std::mutex listenerLock;
+    std::function<void(const QByteArray &)> earlyListener;
     // Messages filled on the input thread, waiting for deliverNext() on the GUI thread.
     std::mutex pendingLock;
     std::deque<QMidiMessage *> pending;

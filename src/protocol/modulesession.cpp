@@ -2,6 +2,7 @@
 
 #include "files/kitjob.h"
 #include "midi/midiline.h"
+#include "midi/qmidiin.h"
 #include "protocol/clock.h"
 #include "protocol/protocolstate.h"
 
@@ -28,6 +29,12 @@ bool ModuleSession::busy() const
 KitJob *ModuleSession::currentJob() const
 {
     return job;
+}
+
+void ModuleSession::listenTo(QMidiIn *in)
+{
+    QWorkThread *worker = transferWorker;
+    in->setEarlyListener([worker](const QByteArray &message) { worker->onMessage(message); });
 }
 
 void ModuleSession::setClock(Clock &newClock)

@@ -11,6 +11,7 @@ Q_DECLARE_METATYPE(sysex::TransferHeader)
 class Clock;
 class KitJob;
 class MidiLine;
+class QMidiIn;
 
 /// What each message from the module means to the program: it starts and ends the transfers
 /// of the worker it owns, carries a kit job's reads and saves to the module and the answers
@@ -25,6 +26,9 @@ public:
     ~ModuleSession() override;
 
     QWorkThread *worker() const { return transferWorker; }
+    /// Lets the worker judge the replies from `in` as they arrive, on the MIDI input thread.
+    /// Everything still reaches the GUI thread in order, for handle().
+    void listenTo(QMidiIn *in);
     /// What the worker and the jobs started from now on wait through.
     void setClock(Clock &clock);
     /// Whether a Transfer header that no job asked for starts a transfer. The window reads

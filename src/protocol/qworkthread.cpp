@@ -1,7 +1,6 @@
 #include "protocol/qworkthread.h"
 
 #include "midi/midiline.h"
-#include "midi/qmidimessage.h"
 #include "protocol/clock.h"
 #include "protocol/sysex.h"
 
@@ -47,14 +46,6 @@ void QWorkThread::stop()
 void QWorkThread::send(const QByteArray &message)
 {
     line->send(message);
-}
-
-void QWorkThread::on_midi_message_received(QMidiMessage *message)
-{
-    if (message->getStatus() != 0xF0)
-        return;
-    const std::vector<unsigned char> data = message->getSysExData();
-    onMessage(QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size())));
 }
 
 void QWorkThread::onMessage(const QByteArray &bytes)

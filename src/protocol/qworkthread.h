@@ -8,7 +8,6 @@
 
 class Clock;
 class MidiLine;
-class QMidiMessage;
 
 /// Reads a block of the module's memory in checked chunks of at most 32 bytes on a thread of
 /// its own. Chunk replies carry no address, so the worker counts replies against requests:
@@ -51,7 +50,7 @@ public:
     /// What the worker waits through; the system clock unless a test says otherwise. Set
     /// while the worker is not running.
     void setClock(Clock &clock) { waitClock = &clock; }
-    /// Judges one SysEx message from the module; any thread.
+    /// Judges one message from the module; any thread. Chunk replies only: it ignores the rest.
     void onMessage(const QByteArray &message);
 
 signals:
@@ -59,9 +58,6 @@ signals:
     void setProgressBarValue(int value);
     /// A stray reply spoilt the first reading; the block is being read again.
     void readingAgain();
-
-private slots:
-    void on_midi_message_received(QMidiMessage *message);
 
 protected:
     void run() override;

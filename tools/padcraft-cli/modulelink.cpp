@@ -18,9 +18,8 @@ ModuleLink::ModuleLink(QObject *parent)
 {
     // Only a job's reads are wanted; anything else the module sends is left alone.
     session->setAcceptsUnaskedTransfers(false);
-    // The worker judges chunk replies first; this link then frees every message.
-    connect(in, SIGNAL(midiMessageReceived(QMidiMessage *)), session->worker(),
-            SLOT(on_midi_message_received(QMidiMessage *)));
+    // The worker judges chunk replies as they arrive; this link then frees every message.
+    session->listenTo(in);
     connect(in, &QMidiIn::midiMessageReceived, this, &ModuleLink::received);
 }
 
