@@ -24,6 +24,7 @@
 #include "protocol/sysex.h"
 #include "support/manualclock.h"
 #include "virtualmodule.h"
+#include "workerpace.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,10 +34,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QThread>
 #include <QtEndian>
 #include <algorithm>
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -63,14 +62,6 @@ protected:
         return false;
     }
 };
-
-/// Whether `bytes` wake a worker that waits for a reply: every Chunk reply it counts does.
-bool wakesWorker(const QByteArray &bytes)
-{
-    QByteArray payload;
-    return !bytes.isEmpty() && quint8(bytes.at(0)) == 0xF0
-            && sysex::judgeChunkReply(bytes, &payload) != sysex::ChunkVerdict::Ignore;
-}
 
 /// Names the one folder or file the harness wants, without a dialog.
 class FixedChooser : public FileChooser
@@ -103,10 +94,6 @@ private:
     /// folder, whatever names came from the module, and removes the backed-up files.
     void checkAndClearOutput();
     void deliver(const QByteArray &bytes);
-    /// Returns once the worker waits for a reply or has ended, so that every input sees the
-    /// same sequence of states however the threads are scheduled. A worker that was woken must
-    /// have begun a new wait since it had begun `waitsBefore`.
-    void awaitWorker(bool woken, int waitsBefore);
     void settle();
 
     // Named so that one left behind by a crash is easy to tell.
@@ -115,11 +102,10 @@ private:
     QString restoreFolder;
     DialogAnswerer answerer;
     QString fileName; // what the window's file questions are answered with
-    // Never moved: no reply times out, and the worker's pause after a transfer takes no time.
     ManualClock clock;
-    std::atomic<bool> workerEnded{ false };
     std::unique_ptr<MainWindow> window;
     QWorkThread *worker = nullptr;
+    std::unique_ptr<WorkerPace> pace;
     const bool trace = qEnvironmentVariableIntValue("FUZZ_INCOMING_TRACE") != 0;
 };
 
@@ -156,9 +142,7 @@ Harness::Harness()
     require(session, "the window has a module session");
     session->setClock(clock);
     worker = session->worker();
-    QObject::connect(
-            worker, &QThread::finished, worker, [this] { workerEnded = true; },
-            Qt::DirectConnection);
+    pace = std::make_unique<WorkerPace>(worker, clock);
 
     // Chosen once, as a user does before reading all kits; reads of all kits then write here.
     fileName = outputDir.filePath(QStringLiteral("all.kit"));
@@ -173,35 +157,13 @@ void Harness::settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void Harness::awaitWorker(bool woken, int waitsBefore)
-{
-    // Polled without asking the thread whether it runs: that takes a lock the worker needs too.
-    for (;;) {
-        if (workerEnded) {
-            worker->wait();
-            break;
-        }
-        if (clock.waiting() > 0 && (!woken || clock.waitsBegun() > waitsBefore))
-            return;
-        QThread::yieldCurrentThread();
-    }
-    settle();
-}
-
 void Harness::deliver(const QByteArray &bytes)
 {
-    const bool running = worker->isRunning();
-    if (!running)
-        workerEnded = false;
-    const bool woken = running && wakesWorker(bytes);
-    const int waitsBefore = clock.waitsBegun();
-    // As the input port hands it over: to the worker on arrival, then to the window.
-    worker->onMessage(bytes);
-    auto *message = new QMidiMessage; // freed by the window, its last receiver
-    message->decode(std::vector<unsigned char>(bytes.begin(), bytes.end()), 0.0);
-    emit midiIn->midiMessageReceived(message);
-    if (worker->isRunning() || workerEnded)
-        awaitWorker(woken, waitsBefore);
+    pace->deliver(bytes, [&bytes] {
+        auto *message = new QMidiMessage; // freed by the window, its last receiver
+        message->decode(std::vector<unsigned char>(bytes.begin(), bytes.end()), 0.0);
+        emit midiIn->midiMessageReceived(message);
+    });
     settle();
 }
 
@@ -314,12 +276,8 @@ void Harness::run(const QByteArray &input)
         require(window->findChild<KitJob *>(), "a restore starts once a kit file is chosen");
     }
 
-    for (int start = 1; start < input.size();) {
-        const int end = input.indexOf('\xf7', start);
-        const int next = end < 0 ? input.size() : end + 1;
-        deliver(input.mid(start, next - start));
-        start = next;
-    }
+    for (const QByteArray &message : messagesOf(input))
+        deliver(message);
 
     quiesce();
     if (trace) {

@@ -20,12 +20,11 @@
 #include "protocol/sysex.h"
 #include "support/manualclock.h"
 #include "virtualmodule.h"
+#include "workerpace.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QThread>
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -37,13 +36,6 @@ public:
     bool send(const QByteArray &) override { return true; }
 };
 
-/// Whether `bytes` wake a worker that waits for a reply: every Chunk reply it counts does.
-bool wakesWorker(const QByteArray &bytes)
-{
-    QByteArray payload;
-    return sysex::judgeChunkReply(bytes, &payload) != sysex::ChunkVerdict::Ignore;
-}
-
 class Harness
 {
 public:
@@ -52,18 +44,15 @@ public:
 
 private:
     void deliver(const QByteArray &bytes);
-    /// Returns once the worker waits for a reply or has ended (see fuzz_incoming).
-    void awaitWorker(bool woken, int waitsBefore);
     /// Ends the job and the transfer under way, then checks what the job wrote.
     void quiesce();
 
     QTemporaryDir outputDir{ QDir::tempPath() + QStringLiteral("/padcraft-fuzz-XXXXXX") };
     SilentLine line;
-    // Never moved: no reply times out, and the worker's pause after a transfer takes no time.
     ManualClock clock;
     std::unique_ptr<ModuleSession> session;
+    std::unique_ptr<WorkerPace> pace;
     std::unique_ptr<KitJob> job;
-    std::atomic<bool> workerEnded{ false };
     QWorkThread::Outcome lastOutcome = QWorkThread::Outcome::Completed;
     QByteArray lastData;
     int endedTransfers = 0;
@@ -78,9 +67,7 @@ Harness::Harness()
     require(outputDir.isValid(), "a temporary directory for backups");
     session = std::make_unique<ModuleSession>(&line);
     session->setClock(clock);
-    QObject::connect(
-            session->worker(), &QThread::finished, session->worker(),
-            [this] { workerEnded = true; }, Qt::DirectConnection);
+    pace = std::make_unique<WorkerPace>(session->worker(), clock);
     QObject::connect(session.get(), &ModuleSession::transferEnded, session.get(),
             [this](QWorkThread::Outcome outcome, const QByteArray &data) {
                 lastOutcome = outcome;
@@ -89,34 +76,9 @@ Harness::Harness()
             });
 }
 
-void Harness::awaitWorker(bool woken, int waitsBefore)
-{
-    QWorkThread *worker = session->worker();
-    for (;;) {
-        if (workerEnded) {
-            worker->wait();
-            break;
-        }
-        if (clock.waiting() > 0 && (!woken || clock.waitsBegun() > waitsBefore))
-            return;
-        QThread::yieldCurrentThread();
-    }
-    QCoreApplication::processEvents();
-}
-
 void Harness::deliver(const QByteArray &bytes)
 {
-    QWorkThread *worker = session->worker();
-    const bool running = worker->isRunning();
-    if (!running)
-        workerEnded = false;
-    const bool woken = running && wakesWorker(bytes);
-    const int waitsBefore = clock.waitsBegun();
-    // As the input port hands it over: to the worker on arrival, then to the session.
-    worker->onMessage(bytes);
-    session->handle(bytes);
-    if (worker->isRunning() || workerEnded)
-        awaitWorker(woken, waitsBefore);
+    pace->deliver(bytes, [this, &bytes] { session->handle(bytes); });
     QCoreApplication::processEvents();
 }
 
@@ -173,12 +135,8 @@ void Harness::run(const QByteArray &input)
     if (job)
         session->startJob(job.get());
 
-    for (int start = 1; start < input.size();) {
-        const int end = input.indexOf('\xf7', start);
-        const int next = end < 0 ? input.size() : end + 1;
-        deliver(input.mid(start, next - start));
-        start = next;
-    }
+    for (const QByteArray &message : messagesOf(input))
+        deliver(message);
     quiesce();
     if (endedTransfers > 0 && lastOutcome == QWorkThread::Outcome::Completed)
         require(lastData.size() == session->worker()->requestedBytes(),
