@@ -17,6 +17,9 @@ ModuleSession::ModuleSession(MidiLine *line, QObject *parent)
 
 ModuleSession::~ModuleSession()
 {
+    // The port may outlive the session; its input thread must not reach a worker that is gone.
+    if (listened)
+        listened->setEarlyListener(nullptr);
     transferWorker->stop();
     transferWorker->wait();
 }
@@ -33,6 +36,7 @@ KitJob *ModuleSession::currentJob() const
 
 void ModuleSession::listenTo(QMidiIn *in)
 {
+    listened = in;
     QWorkThread *worker = transferWorker;
     in->setEarlyListener([worker](const QByteArray &message) { worker->onMessage(message); });
 }

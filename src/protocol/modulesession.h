@@ -72,5 +72,6 @@ private:
     Clock *clock;
     QWorkThread *transferWorker;
     QPointer<KitJob> job;
+    QPointer<QMidiIn> listened; // hands the worker its replies
     bool acceptsUnasked = true;
 };

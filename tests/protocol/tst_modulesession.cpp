@@ -52,7 +52,7 @@ void TestModuleSession::init()
     module = std::make_unique<VirtualModule>(options);
     clock = std::make_unique<ManualClock>();
     // As the input port delivers: the worker judges first, then the session.
-    line = std::make_unique<FakeLine>(this, [this](const QByteArray &message) {
+    line = std::make_unique<FakeLine>([this](const QByteArray &message) {
         session->worker()->onMessage(message);
         session->handle(message);
     });
@@ -73,6 +73,7 @@ void TestModuleSession::cleanup()
 void TestModuleSession::runUntil(const std::function<bool()> &done)
 {
     while (!done()) {
+        line->pump();
         QCoreApplication::processEvents();
         if (clock->waiting() > 0)
             clock->advance(10);
@@ -115,7 +116,7 @@ void TestModuleSession::transfersNobodyAskedForFollowThePolicy()
     QSignalSpy ended(session.get(), &ModuleSession::transferEnded);
     session->send(sysex::kitReadRequest(2));
     if (!accepts) {
-        QCoreApplication::processEvents(); // the module's answer, delivered
+        QCOMPARE(line->pump(), 1); // the module's Transfer header
         QCOMPARE(starting.count(), 0);
         QVERIFY(!session->busy());
         return;

@@ -76,7 +76,7 @@ void TestQWorkThread::init()
 {
     clock = std::make_unique<ManualClock>();
     line = std::make_unique<FakeLine>(
-            this, [this](const QByteArray &message) { worker->onMessage(message); });
+            [this](const QByteArray &message) { worker->onMessage(message); });
     eachStep = nullptr;
     worker = new QWorkThread(line.get());
     worker->setClock(*clock);
@@ -97,7 +97,7 @@ void TestQWorkThread::cleanup()
     worker->stop();
     worker->wait();
     delete worker;
-    line.reset(); // with the replies still on their way
+    line.reset(); // with any replies still waiting
     QCoreApplication::sendPostedEvents(this); // its last progress, not the next test's
 }
 
@@ -106,6 +106,7 @@ void TestQWorkThread::runWorker()
     // A reply is handed over before the clock moves again, so a reply on its way is never
     // taken for a lost one; ten milliseconds a step is the module's whole latency.
     while (!worker->isFinished()) {
+        line->pump();
         QCoreApplication::processEvents();
         if (clock->waiting() > 0) {
             clock->advance(10);
@@ -218,7 +219,7 @@ void TestQWorkThread::rejectedChunksAreAskedAgain()
 void TestQWorkThread::repliesNobodyWaitsForChangeNothing()
 {
     line->deliver(sysex::chunkReply("stale"));
-    QCoreApplication::processEvents();
+    line->pump();
     // The next transfer is not disturbed by it.
     serve(&TestQWorkThread::answer);
     QCOMPARE(transfer(0x200, 64), (QList<int>{ 32, 64 }));

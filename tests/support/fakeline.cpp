@@ -1,14 +1,11 @@
 #include "support/fakeline.h"
 
-#include <QMetaObject>
-
-FakeLine::FakeLine(QObject *context, Receiver receiver)
-    : inbox(std::make_unique<QObject>()), receiver(std::move(receiver))
+FakeLine::FakeLine(Receiver receiver) : receiver(std::move(receiver))
 {
-    inbox->moveToThread(context->thread());
+    // For tests that wait in an event loop rather than pumping.
+    QObject::connect(&timer, &QTimer::timeout, [this] { pump(); });
+    timer.start(1);
 }
-
-FakeLine::~FakeLine() = default;
 
 bool FakeLine::send(const QByteArray &message)
 {
@@ -33,18 +30,30 @@ void FakeLine::setResponder(Responder answer)
 
 void FakeLine::deliver(const QByteArray &message)
 {
-    QMetaObject::invokeMethod(
-            inbox.get(), [this, message] { receiver(message); }, Qt::QueuedConnection);
+    std::lock_guard<std::mutex> locker(lock);
+    answers.push_back(message);
+}
+
+int FakeLine::pump()
+{
+    int handed = 0;
+    for (;;) {
+        QByteArray message;
+        {
+            std::lock_guard<std::mutex> locker(lock);
+            if (answers.empty())
+                return handed;
+            message = answers.front();
+            answers.pop_front();
+        }
+        // Unlocked: the receiver may send, which answers into the queue again.
+        receiver(message);
+        ++handed;
+    }
 }
 
 QList<QByteArray> FakeLine::sent() const
 {
     std::lock_guard<std::mutex> locker(lock);
     return messages;
-}
-
-void FakeLine::clear()
-{
-    std::lock_guard<std::mutex> locker(lock);
-    messages.clear();
 }

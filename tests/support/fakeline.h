@@ -3,13 +3,15 @@
 #include "midi/midiline.h"
 
 #include <QList>
-#include <QObject>
+#include <QTimer>
+#include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 
 /// The line to the module in-process: records what is sent and answers it through a
-/// responder, each answer posted to the receiver's thread as the MIDI input delivers it.
+/// responder. Answers wait in a queue of the line's own until the thread that made the line
+/// hands them to the receiver, in order: in pump(), or on the line's timer. No other thread
+/// posts into Qt's event queue, whose locking race checkers cannot see.
 class FakeLine : public MidiLine
 {
 public:
@@ -17,23 +19,23 @@ public:
     using Responder = std::function<QList<QByteArray>(const QByteArray &message)>;
     using Receiver = std::function<void(const QByteArray &message)>;
 
-    /// `receiver` is called on `context`'s thread with every answer, in order.
-    FakeLine(QObject *context, Receiver receiver);
-    ~FakeLine() override;
+    explicit FakeLine(Receiver receiver);
 
+    /// Any thread.
     bool send(const QByteArray &message) override;
     void setResponder(Responder answer);
-    /// Hands one message in as if the module had sent it.
+    /// Queues one message as if the module had sent it; any thread.
     void deliver(const QByteArray &message);
+    /// Hands every answer waiting to the receiver; returns how many.
+    int pump();
     /// Everything sent so far, in order; any thread.
     QList<QByteArray> sent() const;
-    void clear();
 
 private:
-    // Answers are posted to it, so none arrives after the line is gone.
-    std::unique_ptr<QObject> inbox;
     Receiver receiver;
+    QTimer timer;
     mutable std::mutex lock;
     Responder responder;
     QList<QByteArray> messages;
+    std::deque<QByteArray> answers;
 };
