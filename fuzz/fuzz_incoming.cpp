@@ -278,7 +278,7 @@ void Harness::run(const QByteArray &input)
 
     for (const QByteArray &message : messagesOf(input))
         deliver(message);
-
+    pace->runOut([this] { settle(); });
     quiesce();
     if (trace) {
         const QString log =

@@ -63,6 +63,7 @@ Harness::Harness()
     static int argc = 1;
     static char name[] = "padcraft-fuzz";
     static char *argv[] = { name, nullptr };
+    useLeanEventLoop();
     new QCoreApplication(argc, argv); // never destroyed: libFuzzer ends the process in the run
     require(outputDir.isValid(), "a temporary directory for backups");
     session = std::make_unique<ModuleSession>(&line);
@@ -107,6 +108,10 @@ void Harness::quiesce()
         QFile::remove(entry.filePath());
     }
     job.reset();
+    // What the input posted is handled within it: libFuzzer searches every input whose
+    // allocations do not balance for leaks.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void Harness::run(const QByteArray &input)
@@ -137,10 +142,14 @@ void Harness::run(const QByteArray &input)
 
     for (const QByteArray &message : messagesOf(input))
         deliver(message);
+    pace->runOut([] { QCoreApplication::processEvents(); });
     quiesce();
     if (endedTransfers > 0 && lastOutcome == QWorkThread::Outcome::Completed)
         require(lastData.size() == session->worker()->requestedBytes(),
                 "a completed transfer brings every byte it was asked for");
+    // Nothing of this input stays allocated into the next (see quiesce()).
+    lastData.clear();
+    session->worker()->setTransfer(0, 0);
 }
 
 Harness &harness()

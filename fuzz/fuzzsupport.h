@@ -20,6 +20,13 @@ inline QByteArray inputBytes(const uint8_t *data, size_t size)
     return QByteArray(reinterpret_cast<const char *>(data), int(size));
 }
 
+/// Qt's own event loop rather than GLib's: GLib keeps allocations of one input into the next,
+/// and libFuzzer then searches every such input for leaks, which took most of the run.
+inline void useLeanEventLoop()
+{
+    qputenv("QT_NO_GLIB", "1");
+}
+
 /// The one application of a target that needs widgets, on the offscreen platform, never
 /// destroyed: libFuzzer ends the process from inside the run.
 inline QApplication &offscreenApplication()
@@ -29,6 +36,7 @@ inline QApplication &offscreenApplication()
     static char *argv[] = { name, nullptr };
     static QApplication *app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        useLeanEventLoop();
         return new QApplication(argc, argv);
     }();
     return *app;

@@ -67,6 +67,9 @@ QList<QByteArray> chunkReplies(VirtualModule &module, quint32 address, int byteC
     return replies;
 }
 
+// An empty message: the harness lets the shortest quiet time pass (see fuzz/workerpace.h).
+const QByteArray pause("\xF7", 1);
+
 QByteArray withCheckByte(QByteArray reply, quint8 check)
 {
     reply[5] = char(check);
@@ -120,7 +123,7 @@ void incomingSeeds(SeedWriter &out)
         garbage << withCheckByte(kit1[0], quint8(kit1[0][5]) ^ quint8(1 + i));
     out.seed("fuzz_incoming", "one-kit-garbage", incoming(OneKit, 0, 1, garbage));
     out.seed("fuzz_incoming", "one-kit-then-results",
-            incoming(OneKit, 0, 1, kit1 + QList<QByteArray>{ sysex::saveResult(0) }));
+            incoming(OneKit, 0, 1, kit1 + QList<QByteArray>{ pause, sysex::saveResult(0) }));
 
     out.seed("fuzz_incoming", "all-kits-2",
             incoming(AllKits, 0, 2, chunkReplies(module, base, 2 * KitRecord::Size)));
@@ -135,6 +138,7 @@ void incomingSeeds(SeedWriter &out)
     for (int kit = 0; kit < 2; ++kit) {
         backup << answer(module, sysex::kitReadRequest(quint8(kit)));
         backup += chunkReplies(module, base + quint32(kit * KitRecord::Size), KitRecord::Size);
+        backup << pause; // the worker's quiet time after the last chunk, before the next kit
     }
     out.seed("fuzz_incoming", "backup-2", incoming(BackingUp, 0, 2, backup));
 
@@ -189,6 +193,7 @@ void sessionSeeds(SeedWriter &out)
     for (int kit = 0; kit < 2; ++kit) {
         backup << answer(module, sysex::kitReadRequest(quint8(kit)));
         backup += chunkReplies(module, base + quint32(kit * KitRecord::Size), KitRecord::Size);
+        backup << pause; // the worker's quiet time after the last chunk, before the next kit
     }
     out.seed("fuzz_session", "backup-2", session(BackingUp, false, 2, backup));
     VirtualModule fresh({});

@@ -9,6 +9,7 @@ struct ManualClock::Shared
     {
         std::mutex *mutex;
         std::condition_variable *wake;
+        qint64 deadline;
     };
     struct Timer
     {
@@ -71,13 +72,15 @@ qint64 ManualClock::now() const
 bool ManualClock::waitFor(std::unique_lock<std::mutex> &lock, std::condition_variable &wake,
         int milliseconds, const std::function<bool()> &done)
 {
-    // Registered before the time is read, so that no advance() can slip in between unseen.
+    // Registered with the time read under the same lock, so that no advance() can slip in
+    // between unseen.
+    qint64 deadline = 0;
     {
         std::lock_guard<std::mutex> locker(shared->lock);
-        shared->waiters.push_back({ lock.mutex(), &wake });
+        deadline = shared->time + milliseconds;
+        shared->waiters.push_back({ lock.mutex(), &wake, deadline });
         ++shared->waitsBegun;
     }
-    const qint64 deadline = now() + milliseconds;
     while (!done() && now() < deadline)
         wake.wait(lock);
     std::lock_guard<std::mutex> locker(shared->lock);
@@ -136,6 +139,13 @@ int ManualClock::waitsBegun() const
 {
     std::lock_guard<std::mutex> locker(shared->lock);
     return shared->waitsBegun;
+}
+
+int ManualClock::overdue() const
+{
+    std::lock_guard<std::mutex> locker(shared->lock);
+    return int(std::count_if(shared->waiters.begin(), shared->waiters.end(),
+            [this](const Shared::Waiter &waiter) { return waiter.deadline <= shared->time; }));
 }
 
 int ManualClock::nextAlarmIn() const

@@ -26,6 +26,8 @@ public:
     int waiting() const;
     /// Waits begun so far: one more than before shows a woken thread has settled again.
     int waitsBegun() const;
+    /// Waits under way whose time has come: their threads are about to run on.
+    int overdue() const;
     /// How long the nearest started alarm still has to go; -1 when none is started.
     int nextAlarmIn() const;
 
