@@ -26,7 +26,7 @@ ModuleSession::~ModuleSession()
 
 bool ModuleSession::busy() const
 {
-    return transferWorker->isRunning() || job;
+    return transferring || job;
 }
 
 KitJob *ModuleSession::currentJob() const
@@ -82,7 +82,10 @@ bool ModuleSession::stopTransfer()
 void ModuleSession::handle(const QByteArray &message)
 {
     // The worker takes its chunk replies itself; anything else would be answered out of turn.
-    if (transferWorker->isRunning())
+    // A transfer lasts until its end has been handed on, not only while the worker runs: a
+    // header taken in between would start the worker again, and the end of the last transfer
+    // would then wait for the new one and report it in its place.
+    if (transferring)
         return;
     switch (sysex::classify(message)) {
     case sysex::Reply::TransferHeader:
@@ -112,6 +115,7 @@ void ModuleSession::handle(const QByteArray &message)
 
 void ModuleSession::startTransfer(const sysex::TransferHeader &header)
 {
+    transferring = true;
     transferWorker->setTransfer(header.startAddress, header.byteCount);
     emit transferStarting(header);
     transferWorker->start();
@@ -122,6 +126,7 @@ void ModuleSession::startTransfer(const sysex::TransferHeader &header)
 void ModuleSession::workerFinished()
 {
     transferWorker->wait();
+    transferring = false;
     emit transferOver();
     if (job)
         job->transferEnded(transferWorker->outcome(), transferWorker->data());

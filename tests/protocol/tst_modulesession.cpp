@@ -28,6 +28,7 @@ private slots:
     void transfersNobodyAskedForFollowThePolicy_data();
     void transfersNobodyAskedForFollowThePolicy();
     void messagesDuringATransferAreLeftToTheWorker();
+    void aTransferLastsUntilItsEndIsHandedOn();
     void aJobGetsItsOwnAnswersAndKeepsTheSessionBusy();
 
 private:
@@ -146,6 +147,31 @@ void TestModuleSession::messagesDuringATransferAreLeftToTheWorker()
     QVERIFY(session->stopTransfer());
     QCOMPARE(session->worker()->outcome(), QWorkThread::Outcome::Stopped);
     options = ModuleOptions{};
+}
+
+void TestModuleSession::aTransferLastsUntilItsEndIsHandedOn()
+{
+    QSignalSpy starting(session.get(), &ModuleSession::transferStarting);
+    QSignalSpy ended(session.get(), &ModuleSession::transferEnded);
+    session->send(sysex::kitReadRequest(1));
+    // The whole transfer, but not the event loop that would hand its end on.
+    while (!session->worker()->isFinished()) {
+        line->pump();
+        if (clock->waiting() > 0)
+            clock->advance(10);
+        else
+            QThread::yieldCurrentThread();
+    }
+    session->worker()->wait();
+    // A header now (a confused module, or one answering twice) is still inside that transfer.
+    session->handle(sysex::transferHeader({ VirtualModule::memoryBase, 1, 64 }));
+    QVERIFY(session->busy());
+    QCOMPARE(starting.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended[0][1].toByteArray(), module->memory().mid(236, 236));
+    QVERIFY(!session->busy());
+    QVERIFY(!session->worker()->isRunning());
 }
 
 void TestModuleSession::aJobGetsItsOwnAnswersAndKeepsTheSessionBusy()
