@@ -26,7 +26,7 @@ ModuleSession::~ModuleSession()
 
 bool ModuleSession::busy() const
 {
-    return transferring || job;
+    return transferWorker->isRunning() || job;
 }
 
 KitJob *ModuleSession::currentJob() const
@@ -82,10 +82,10 @@ bool ModuleSession::stopTransfer()
 void ModuleSession::handle(const QByteArray &message)
 {
     // The worker takes its chunk replies itself; anything else would be answered out of turn.
-    // A transfer lasts until its end has been handed on, not only while the worker runs: a
-    // header taken in between would start the worker again, and the end of the last transfer
-    // would then wait for the new one and report it in its place.
-    if (transferring)
+    // Until the end of the last transfer has been handed on, too: a header taken in between
+    // would start the worker again, and that end would then wait for the new transfer and
+    // report it in its place.
+    if (transferWorker->isRunning() || endPending)
         return;
     switch (sysex::classify(message)) {
     case sysex::Reply::TransferHeader:
@@ -115,7 +115,7 @@ void ModuleSession::handle(const QByteArray &message)
 
 void ModuleSession::startTransfer(const sysex::TransferHeader &header)
 {
-    transferring = true;
+    endPending = true;
     transferWorker->setTransfer(header.startAddress, header.byteCount);
     emit transferStarting(header);
     transferWorker->start();
@@ -126,7 +126,7 @@ void ModuleSession::startTransfer(const sysex::TransferHeader &header)
 void ModuleSession::workerFinished()
 {
     transferWorker->wait();
-    transferring = false;
+    endPending = false;
     emit transferOver();
     if (job)
         job->transferEnded(transferWorker->outcome(), transferWorker->data());

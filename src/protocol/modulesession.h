@@ -74,5 +74,5 @@ private:
     QPointer<KitJob> job;
     QPointer<QMidiIn> listened; // hands the worker its replies
     bool acceptsUnasked = true;
-    bool transferring = false; // from the start of a transfer until its end is handed on
+    bool endPending = false; // a transfer has started whose end is not handed on yet
 };

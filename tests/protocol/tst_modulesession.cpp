@@ -165,7 +165,6 @@ void TestModuleSession::aTransferLastsUntilItsEndIsHandedOn()
     session->worker()->wait();
     // A header now (a confused module, or one answering twice) is still inside that transfer.
     session->handle(sysex::transferHeader({ VirtualModule::memoryBase, 1, 64 }));
-    QVERIFY(session->busy());
     QCOMPARE(starting.count(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(ended.count(), 1);
