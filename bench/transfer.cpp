@@ -54,13 +54,7 @@ public:
     Bench(QMidiIn *in, QMidiOut *out) : session(out)
     {
         session.listenTo(in);
-        QObject::connect(
-                in, &QMidiIn::midiMessageReceived, &session, [this](QMidiMessage *message) {
-                    message->deleteLater();
-                    const std::vector<unsigned char> data = message->getSysExData();
-                    session.handle(QByteArray(
-                            reinterpret_cast<const char *>(data.data()), int(data.size())));
-                });
+        QObject::connect(in, &QMidiIn::midiMessageReceived, &session, &ModuleSession::receive);
         QObject::connect(&session, &ModuleSession::transferStarting, &session,
                 [this](const sysex::TransferHeader &header) {
                     expected = header.byteCount;

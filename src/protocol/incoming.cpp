@@ -34,13 +34,9 @@ void MainWindow::connectSession()
 
 void MainWindow::midiin_received_slot(QMidiMessage *message)
 {
-    // The last receiver of every message frees it, whichever way it returns.
-    message->deleteLater();
-    if (message->getStatus() != 0xF0)
-        return;
-    const std::vector<unsigned char> data = message->getSysExData();
-    // What it means is the session's to say; it reports back what the window shows.
-    session->handle(QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size())));
+    // What it means is the session's to say (it frees it too); it reports back what the
+    // window shows.
+    session->receive(message);
 }
 
 void MainWindow::handleResult(bool ok, bool isSave)

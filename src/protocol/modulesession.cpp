@@ -3,6 +3,7 @@
 #include "files/kitjob.h"
 #include "midi/midiline.h"
 #include "midi/qmidiin.h"
+#include "midi/qmidimessage.h"
 #include "protocol/clock.h"
 #include "protocol/protocolstate.h"
 
@@ -111,6 +112,16 @@ void ModuleSession::handle(const QByteArray &message)
     case sysex::Reply::None:
         break;
     }
+}
+
+void ModuleSession::receive(QMidiMessage *message)
+{
+    // The last receiver of every message frees it, whichever way it returns.
+    message->deleteLater();
+    if (message->getStatus() != 0xF0)
+        return;
+    const std::vector<unsigned char> data = message->getSysExData();
+    handle(QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size())));
 }
 
 void ModuleSession::startTransfer(const sysex::TransferHeader &header)

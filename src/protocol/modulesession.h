@@ -12,6 +12,7 @@ class Clock;
 class KitJob;
 class MidiLine;
 class QMidiIn;
+class QMidiMessage;
 
 /// What each message from the module means to the program: it starts and ends the transfers
 /// of the worker it owns, carries a kit job's reads and saves to the module and the answers
@@ -48,6 +49,9 @@ public:
     bool stopTransfer();
     /// One SysEx message from the module, after the worker has seen it.
     void handle(const QByteArray &message);
+    /// One message as the input port delivers it, which this frees: its SysEx bytes go to
+    /// handle(), anything else is not the module's answer.
+    void receive(QMidiMessage *message);
 
 signals:
     void identifyReplied(const QByteArray &message);

@@ -20,7 +20,7 @@ ModuleLink::ModuleLink(QObject *parent)
     session->setAcceptsUnaskedTransfers(false);
     // The worker judges chunk replies as they arrive; this link then frees every message.
     session->listenTo(in);
-    connect(in, &QMidiIn::midiMessageReceived, this, &ModuleLink::received);
+    connect(in, &QMidiIn::midiMessageReceived, session, &ModuleSession::receive);
 }
 
 ModuleLink::~ModuleLink()
@@ -94,13 +94,4 @@ void ModuleLink::run(KitJob *job)
     session->startJob(job);
     if (job->result() == KitJob::Result::Running)
         loop.exec();
-}
-
-void ModuleLink::received(QMidiMessage *message)
-{
-    message->deleteLater();
-    if (message->getStatus() != 0xF0)
-        return;
-    const std::vector<unsigned char> data = message->getSysExData();
-    session->handle(QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size())));
 }

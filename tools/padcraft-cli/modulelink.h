@@ -8,7 +8,6 @@
 class KitJob;
 class ModuleSession;
 class QMidiIn;
-class QMidiMessage;
 class QMidiOut;
 
 /// The command-line tool's connection to the module: the two ports and the module session
@@ -41,9 +40,6 @@ public:
     std::optional<Identity> identify(int timeoutMs);
     /// Runs `job` to its end, carrying its reads and saves to the module and the answers back.
     void run(KitJob *job);
-
-private slots:
-    void received(QMidiMessage *message);
 
 private:
     QMidiIn *in;
