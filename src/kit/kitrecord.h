@@ -53,6 +53,16 @@ void setKitName(KitRecord &kit, const QString &name);
 constexpr int groupCount = 9;
 constexpr int padRowCount = KitRecord::PadCount;
 
+/// The table's columns: the settings of one pad as the editor shows them.
+enum KitColumn { GroupColumn, VoiceColumn, PitchColumn, VolumeColumn, PanColumn, FxSendColumn };
+constexpr int kitColumnCount = 6;
+
+/// A group byte as an index into the group tables: anything above 8 counts as KICK.
+inline int groupIndex(quint8 group)
+{
+    return group < groupCount ? group : 0;
+}
+
 /// MIDI note of each pad row, in row order.
 extern const std::array<quint8, padRowCount> padNotes;
 

@@ -4,15 +4,6 @@
 
 class QTableWidget;
 
-enum KitColumn { GroupColumn, VoiceColumn, PitchColumn, VolumeColumn, PanColumn, FxSendColumn };
-constexpr int kitColumnCount = 6;
-
-/// A group byte as an index into the group tables: anything above 8 counts as KICK.
-inline int groupIndex(quint8 group)
-{
-    return group < groupCount ? group : 0;
-}
-
 /// Fills the 26 x 6 cells from the pads of `kit`, first writing back into `kit` the corrections
 /// of out-of-range groups and voices.
 void showPadsInTable(KitRecord &kit, QTableWidget &table);

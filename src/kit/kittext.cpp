@@ -1,5 +1,6 @@
 #include "kit/kittext.h"
 
+#include <QJsonArray>
 #include <QStringList>
 
 const std::array<const char *, padRowCount> padTitles = { "TOM1", "TOM1-Rim", "TOM2", "TOM2-Rim",
@@ -36,16 +37,6 @@ QString fieldAt(int offset)
                     QLatin1String(padFields[(offset - padsOffset) % padSize]));
 }
 
-QString voiceText(const PadRecord &pad, const VoiceLists *voices)
-{
-    if (voices && pad.group < groupCount) {
-        const QStringList &names = (*voices)[pad.group];
-        if (pad.voice < names.size())
-            return printableLine(names[pad.voice]);
-    }
-    return QStringLiteral("#%1").arg(pad.voice);
-}
-
 } // namespace
 
 QString kitDifference(const QByteArray &expected, const QByteArray &actual)
@@ -79,13 +70,41 @@ QString printableLine(QString text)
     return text;
 }
 
+QString kitColumnTitle(int column)
+{
+    static const char *const titles[kitColumnCount] = { "GROUP", "VOICE", "PITCH", "VOLUME", "PAN",
+        "FX SEND" };
+    return column >= 0 && column < kitColumnCount ? QLatin1String(titles[column]) : QString();
+}
+
+QString padValueText(const PadRecord &pad, int column, const VoiceLists *voices)
+{
+    switch (column) {
+    case GroupColumn:
+        return pad.group < groupCount ? defaultGroupNames().value(pad.group)
+                                      : QStringLiteral("#%1").arg(pad.group);
+    case VoiceColumn:
+        if (voices && pad.group < groupCount && pad.voice < (*voices)[pad.group].size())
+            return printableLine((*voices)[pad.group][pad.voice]);
+        return QStringLiteral("#%1").arg(pad.voice);
+    case PitchColumn:
+        return QString::number(int(pad.pitch) - 64);
+    case VolumeColumn:
+        return QString::number(pad.volume);
+    case PanColumn:
+        return QString::number(int(pad.pan) - 64);
+    case FxSendColumn:
+        return QString::number(pad.fxSend);
+    }
+    return QString();
+}
+
 QString kitTable(const KitRecord &kit, const VoiceLists *voices)
 {
-    const QStringList groups = defaultGroupNames();
     QStringList voiceColumn;
     int voiceWidth = 5;
     for (const PadRecord &pad : kit.pads) {
-        voiceColumn << voiceText(pad, voices);
+        voiceColumn << padValueText(pad, VoiceColumn, voices);
         voiceWidth = std::max(voiceWidth, int(voiceColumn.last().size()));
     }
     // Texts are padded, never passed through arg(): names may hold "%1".
@@ -104,14 +123,47 @@ QString kitTable(const KitRecord &kit, const VoiceLists *voices)
                     .arg(kit.fxType)
                     .arg(kit.fxTime)
                     .arg(kit.fxLevel);
-    text += line("PAD", "GROUP", "VOICE", "PITCH", "VOLUME", "PAN", "FX SEND");
+    text += line("PAD", kitColumnTitle(GroupColumn), kitColumnTitle(VoiceColumn),
+            kitColumnTitle(PitchColumn), kitColumnTitle(VolumeColumn), kitColumnTitle(PanColumn),
+            kitColumnTitle(FxSendColumn));
     for (int row = 0; row < padRowCount; ++row) {
         const PadRecord &pad = kit.pads[std::size_t(row)];
-        const QString group =
-                pad.group < groupCount ? groups[pad.group] : QStringLiteral("#%1").arg(pad.group);
-        text += line(QLatin1String(padTitles[std::size_t(row)]), group, voiceColumn[row],
-                QString::number(int(pad.pitch) - 64), QString::number(pad.volume),
-                QString::number(int(pad.pan) - 64), QString::number(pad.fxSend));
+        text += line(QLatin1String(padTitles[std::size_t(row)]),
+                padValueText(pad, GroupColumn, voices), voiceColumn[row],
+                padValueText(pad, PitchColumn, voices), padValueText(pad, VolumeColumn, voices),
+                padValueText(pad, PanColumn, voices), padValueText(pad, FxSendColumn, voices));
     }
     return text;
+}
+
+QJsonObject kitJson(const KitRecord &kit, const VoiceLists *voices)
+{
+    QJsonArray pads;
+    for (int row = 0; row < padRowCount; ++row) {
+        const PadRecord &pad = kit.pads[std::size_t(row)];
+        const bool named =
+                voices && pad.group < groupCount && pad.voice < (*voices)[pad.group].size();
+        pads.append(QJsonObject{
+                { "pad", QLatin1String(padTitles[std::size_t(row)]) },
+                { "note", padNotes[std::size_t(row)] },
+                { "group",
+                        pad.group < groupCount ? QJsonValue(defaultGroupNames()[pad.group])
+                                               : QJsonValue() },
+                { "groupNumber", pad.group },
+                { "voice", named ? QJsonValue((*voices)[pad.group][pad.voice]) : QJsonValue() },
+                { "voiceNumber", pad.voice },
+                { "pitch", int(pad.pitch) - 64 },
+                { "volume", pad.volume },
+                { "pan", int(pad.pan) - 64 },
+                { "fxSend", pad.fxSend },
+        });
+    }
+    return QJsonObject{
+        { "kit", qint64(kit.kitNumber) + 1 },
+        { "name", kitName(kit) },
+        { "effect",
+                QJsonObject{ { "type", kit.fxType }, { "time", kit.fxTime },
+                        { "level", kit.fxLevel } } },
+        { "pads", pads },
+    };
 }

@@ -3,6 +3,7 @@
 #include "kit/kitrecord.h"
 #include "kit/soundnames.h"
 
+#include <QJsonObject>
 #include <QString>
 
 /// The title of each pad row, in row order, as the table's row headers show them.
@@ -24,3 +25,16 @@ QString kitDifference(const QByteArray &expected, const QByteArray &actual);
 /// named from `voices` when given; otherwise, and for a voice the list does not hold, they
 /// show as "#" and their number.
 QString kitTable(const KitRecord &kit, const VoiceLists *voices);
+
+/// The title of a pad setting as the table heads it ("VOLUME", "FX SEND").
+QString kitColumnTitle(int column);
+
+/// A pad's setting of `column` as text: group by name, voice by name from `voices` when given
+/// (otherwise, and past the list, "#" and its number), pitch and pan centred on 0.
+QString padValueText(const PadRecord &pad, int column, const VoiceLists *voices);
+
+/// The kit as JSON for scripts: "kit" (its slot counted from 1), "name", "effect" (type,
+/// time, level) and "pads" in row order, each with its title, note, group and voice (numbers,
+/// and names where known: the voice name is null when `voices` does not name it), pitch,
+/// volume, pan and effect send.
+QJsonObject kitJson(const KitRecord &kit, const VoiceLists *voices);

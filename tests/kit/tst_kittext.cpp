@@ -1,4 +1,7 @@
+#include "kit/kitdiff.h"
 #include "kit/kittext.h"
+
+#include <QJsonArray>
 
 #include <QtTest>
 
@@ -22,6 +25,8 @@ KitRecord sampleKit()
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::function<void(KitRecord &)>)
+
 class TestKitText : public QObject
 {
     Q_OBJECT
@@ -32,6 +37,9 @@ private slots:
     void tableShowsEveryPad();
     void tableWithoutVoiceNamesShowsNumbers();
     void outsideTextCannotDriveTheTerminal();
+    void settingsThatDiffer_data();
+    void settingsThatDiffer();
+    void jsonHoldsWhatTheTableShows();
 };
 
 void TestKitText::difference_data()
@@ -119,6 +127,78 @@ void TestKitText::outsideTextCannotDriveTheTerminal()
             QStringLiteral("Rock\uFFFDHall\uFFFD\uFFFD"));
     QCOMPARE(printableLine(QStringLiteral("Jazz Brushes \u00e9")),
             QStringLiteral("Jazz Brushes \u00e9"));
+}
+
+using Change = std::function<void(KitRecord &)>;
+
+void TestKitText::settingsThatDiffer_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("same") << Change([](KitRecord &) {}) << QStringList();
+    QTest::newRow("slot and reserved byte are not settings") << Change([](KitRecord &kit) {
+        kit.kitNumber = 2;
+        kit.pads[3].reserved = 9;
+    }) << QStringList();
+    QTest::newRow("volume") << Change([](KitRecord &kit) { kit.pads[6].volume = 81; })
+                            << QStringList{ "SNARE-Head VOLUME: 100 -> 81" };
+    QTest::newRow("pitch and pan as shown") << Change([](KitRecord &kit) {
+        kit.pads[16].pitch = 70;
+        kit.pads[16].pan = 127;
+    }) << QStringList{ "KICK PITCH: -24 -> 6", "KICK PAN: -64 -> 63" };
+    QTest::newRow("group changes the voice too")
+            << Change([](KitRecord &kit) { kit.pads[0].group = 0; })
+            << QStringList{ "TOM1 GROUP: TOM -> KICK", "TOM1 VOICE: Tom A -> Kick A" };
+    QTest::newRow("voice past the names")
+            << Change([](KitRecord &kit) { kit.pads[16].voice = 40; })
+            << QStringList{ "KICK VOICE: Kick Very Long Name 22in -> #40" };
+    QTest::newRow("name and effects first")
+            << Change([](KitRecord &kit) {
+                   kit.pads[25].fxSend = 0;
+                   setKitName(kit, QStringLiteral("Jazz"));
+                   kit.fxType = 6;
+                   kit.fxLevel = 15;
+                   kit.fxTime = 0;
+               })
+            << QStringList{ "Kit name: \"50%1 Club\" -> \"Jazz\"", "Effect type: 5 -> 6",
+                   "Effect level: 9 -> 15", "Effect time: 12 -> 0", "EXT2-Rim FX SEND: 127 -> 0" };
+}
+
+void TestKitText::settingsThatDiffer()
+{
+    QFETCH(Change, change);
+    QFETCH(QStringList, lines);
+    VoiceLists voices;
+    voices[0] = QStringList{ "Kick A", "Kick Very Long Name 22in" };
+    voices[2] = QStringList{ "Tom A" };
+    KitRecord after = sampleKit();
+    change(after);
+    QStringList found;
+    for (const KitDifference &difference : kitDifferences(sampleKit(), after, &voices))
+        found << difference.line();
+    QCOMPARE(found, lines);
+}
+
+void TestKitText::jsonHoldsWhatTheTableShows()
+{
+    VoiceLists voices;
+    voices[0] = QStringList{ "Kick A", "Kick B" };
+    const QJsonObject kit = kitJson(sampleKit(), &voices);
+    QCOMPARE(kit["kit"].toInt(), 7);
+    QCOMPARE(kit["name"].toString(), QStringLiteral("50%1 Club"));
+    QCOMPARE(kit["effect"].toObject(),
+            (QJsonObject{ { "type", 5 }, { "time", 12 }, { "level", 9 } }));
+    const QJsonArray pads = kit["pads"].toArray();
+    QCOMPARE(pads.size(), 26);
+    QCOMPARE(pads[16].toObject(),
+            (QJsonObject{ { "pad", "KICK" }, { "note", 36 }, { "group", "KICK" },
+                    { "groupNumber", 0 }, { "voice", "Kick B" }, { "voiceNumber", 1 },
+                    { "pitch", -24 }, { "volume", 127 }, { "pan", -64 }, { "fxSend", 20 } }));
+    // Unnamed voices and groups the module should not hold are null, their numbers kept.
+    QCOMPARE(pads[0].toObject()["voice"], QJsonValue());
+    QCOMPARE(pads[25].toObject()["group"], QJsonValue());
+    QCOMPARE(pads[25].toObject()["groupNumber"].toInt(), 12);
 }
 
 QTEST_APPLESS_MAIN(TestKitText)

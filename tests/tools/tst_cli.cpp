@@ -1,5 +1,6 @@
 #include "files/kitbackup.h"
 #include "files/safewrite.h"
+#include "kit/kitdiff.h"
 #include "kit/kitrecord.h"
 #include "kit/kittext.h"
 #include "midi/portchoice.h"
@@ -43,6 +44,7 @@ private slots:
     void wrongUsage();
     void showPrintsTheKit();
     void showRefusesWhatItCannotRead();
+    void diffOfTwoFiles();
 
     void portsAndIdentify();
     void backupChangeRestoreGivesTheKitsBack();
@@ -55,6 +57,7 @@ private slots:
     void strayChunkRepliesNeverShiftTheBackup();
     void moduleThatNeverAnswers();
     void restoreThatReadsBackSomethingElse();
+    void diffWithAKitOfTheModule();
 
 private:
     Run cli(const QStringList &arguments);
@@ -154,6 +157,7 @@ void TestCli::helpForEveryCommand_data()
     QTest::newRow("backup") << QStringList{ "backup", "--help" } << "[options] backup DIR";
     QTest::newRow("restore") << QStringList{ "--help", "restore" } << "[options] restore FILE...";
     QTest::newRow("show") << QStringList{ "show", "x.kit", "--help" } << "[options] show FILE.kit";
+    QTest::newRow("diff") << QStringList{ "diff", "--help" } << "[options] diff A.kit B.kit";
 }
 
 void TestCli::helpForEveryCommand()
@@ -191,6 +195,16 @@ void TestCli::wrongUsage_data()
             << QStringList{ "show", "a.kit", "--in", "0" } << "Unknown option 'in'.";
     QTest::newRow("port before a command without one") << QStringList{ "--out", "0", "show",
         "a.kit" } << "show talks to no module; --in and --out are not for it";
+    QTest::newRow("diff of one file") << QStringList{ "diff",
+        "a.kit" } << "usage: padcraft-cli diff A.kit B.kit (see padcraft-cli diff --help)";
+    QTest::newRow("diff of a slot and two files") << QStringList{ "diff", "--slot", "1", "a.kit",
+        "b.kit" } << "usage: padcraft-cli diff A.kit B.kit (see padcraft-cli diff --help)";
+    QTest::newRow("slot that is no number") << QStringList{ "diff", "--slot", "two", "a.kit" }
+                                            << "--slot takes a kit number, not \"two\"";
+    QTest::newRow("port for a diff of files") << QStringList{ "diff", "a.kit", "b.kit", "--in",
+        "0" } << "diff of two files talks to no module; --in and --out are for --slot";
+    QTest::newRow("json for a backup")
+            << QStringList{ "backup", "dir", "--json" } << "Unknown option 'json'.";
 }
 
 void TestCli::wrongUsage()
@@ -245,6 +259,51 @@ void TestCli::showRefusesWhatItCannotRead()
     }
 }
 
+void TestCli::diffOfTwoFiles()
+{
+    const QByteArray kitBytes = demoKitMemory(16).mid(6 * 236, 236);
+    const QString first = workDir.filePath("first.kit");
+    QCOMPARE(writeWholeFile(first, kitBytes), FileWrite::Written);
+    KitRecord changed = decodeKitRecord(kitBytes);
+    changed.pads[6].volume = quint8(changed.pads[6].volume + 9);
+    changed.fxLevel = quint8(changed.fxLevel ^ 1);
+    changed.kitNumber = 11; // another slot is no difference
+    const QString second = workDir.filePath("second.kit");
+    QCOMPARE(writeWholeFile(second, encodeKitRecord(changed)), FileWrite::Written);
+    const QString notAKit = workDir.filePath("notes.kit");
+    QCOMPARE(writeWholeFile(notAKit, QByteArray(236, 'x')), FileWrite::Written);
+
+    const Run same = cli({ "diff", first, first });
+    QCOMPARE(same.status, 0);
+    QVERIFY(same.out.isEmpty() && same.err.isEmpty());
+
+    const Run differ = cli({ "diff", first, second, "-s", buildFile("NV2400_SoundName.bin") });
+    QCOMPARE(differ.status, 1);
+    QStringList expected;
+    for (const KitDifference &difference :
+            kitDifferences(decodeKitRecord(kitBytes), changed, nullptr))
+        expected << difference.line();
+    QCOMPARE(expected.size(), 2);
+    QCOMPARE(differ.out, expected.join('\n') + '\n');
+    QVERIFY(differ.out.contains(QStringLiteral("SNARE-Head VOLUME: %1 -> %2\n")
+                                        .arg(changed.pads[6].volume - 9)
+                                        .arg(changed.pads[6].volume)));
+
+    // A kit that cannot be read is trouble, not a difference.
+    const Run trouble = cli({ "diff", first, notAKit });
+    QCOMPARE(trouble.status, 2);
+    QCOMPARE(trouble.err, QStringList{ "padcraft-cli: " + notAKit + " is not a kit file" });
+    QVERIFY(trouble.out.isEmpty());
+
+    // The same kit for scripts.
+    const Run json = cli({ "show", "--json", first });
+    QCOMPARE(json.status, 0);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(document.object(), kitJson(decodeKitRecord(kitBytes), nullptr));
+}
+
 void TestCli::portsAndIdentify()
 {
     QVERIFY(startModule());
@@ -262,6 +321,14 @@ void TestCli::portsAndIdentify()
                            "2026-11-30\nInput: Padcraft Module:MIDI Out\nOutput: Padcraft "
                            "Module Input:MIDI In\n"));
     QVERIFY(identity.err.isEmpty());
+
+    const Run json = cli({ "identify", "--json" });
+    QCOMPARE(json.status, 0);
+    QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).object(),
+            (QJsonObject{ { "model", "NV-2400" }, { "modelNumber", 0 }, { "kitVersion", 258 },
+                    { "kits", 16 }, { "generateTime", "2026-11-30" },
+                    { "input", "Padcraft Module:MIDI Out" },
+                    { "output", "Padcraft Module Input:MIDI In" } }));
 }
 
 void TestCli::backupChangeRestoreGivesTheKitsBack()
@@ -453,6 +520,32 @@ void TestCli::restoreThatReadsBackSomethingElse()
                          "(kit name differs)." });
     QCOMPARE(run.out, QStringLiteral("Restore stopped: 0 of 2 kits restored and verified.\n"));
     QVERIFY(!module.trace().contains("event saved kit 5"));
+}
+
+void TestCli::diffWithAKitOfTheModule()
+{
+    QVERIFY(startModule());
+    const QString same = workDir.filePath("same.kit");
+    QCOMPARE(writeWholeFile(same, memoryKit(4)), FileWrite::Written);
+    KitRecord kit = decodeKitRecord(memoryKit(4));
+    kit.pads[16].pan = 64 + 10;
+    const QString other = workDir.filePath("other.kit");
+    QCOMPARE(writeWholeFile(other, encodeKitRecord(kit)), FileWrite::Written);
+
+    const Run equal = cli({ "diff", "--slot", "5", same });
+    QCOMPARE(equal.status, 0);
+    QVERIFY(equal.out.isEmpty() && equal.err.isEmpty());
+
+    const Run differ = cli({ "diff", "--slot", "5", other });
+    QCOMPARE(differ.status, 1);
+    QCOMPARE(differ.out,
+            QStringLiteral("KICK PAN: %1 -> 10\n")
+                    .arg(int(decodeKitRecord(memoryKit(4)).pads[16].pan) - 64));
+
+    const Run noSuchKit = cli({ "diff", "--slot", "17", same });
+    QCOMPARE(noSuchKit.status, 2);
+    QCOMPARE(noSuchKit.err,
+            QStringList{ "padcraft-cli: the module has no kit 17; its kits are 1 to 16" });
 }
 
 QTEST_MAIN(TestCli)

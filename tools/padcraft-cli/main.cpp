@@ -2,7 +2,9 @@
 #include "files/backupjob.h"
 #include "files/kitbackup.h"
 #include "files/kitfile.h"
+#include "files/readkitjob.h"
 #include "files/restorejob.h"
+#include "kit/kitdiff.h"
 #include "kit/kittext.h"
 #include "midi/stopsignals.h"
 #include "modulelink.h"
@@ -12,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 #include <unistd.h>
@@ -29,11 +33,15 @@ Commands:
   restore FILE...   Save kits from .kit files (or folders of them) into their own
                     slots, reading each back to verify it.
   show FILE.kit     Print a kit file as a table of its 26 pads.
+  diff A.kit B.kit  Print what differs between two kits, one line per setting;
+                    diff --slot N FILE.kit compares the module's kit N with a file.
 
+identify and show print JSON for scripts with --json.
 padcraft-cli COMMAND --help tells more about each.
 
 Exit status: 0 success, 1 failure (the reason goes to stderr), 2 wrong usage or a
-MIDI port that is not there, 130 interrupted.)";
+MIDI port that is not there, 130 interrupted. diff: 0 the kits are the same, 1 they
+differ, 2 wrong usage or a kit that cannot be read.)";
 
 struct Command
 {
@@ -48,7 +56,10 @@ struct Command
 const Command commands[] = {
     { "ports", "", "", "List the MIDI inputs and outputs, numbered for --in and --out.", false },
     { "identify", "", "",
-            "Ask the module for its model, kit version and number of kits, and print them.", true },
+            "Ask the module for its model, kit version and number of kits, and print them.\n"
+            "With --json: one JSON object with \"model\", \"modelNumber\", \"kitVersion\",\n"
+            "\"kits\", \"generateTime\", \"input\" and \"output\".",
+            true },
     { "backup", "DIR", "Folder for the kit files; made when it does not exist.",
             "Read every kit of the module, one after another, and write each into DIR as a\n"
             "kit file named by its slot and kit name, such as \"07 Rock Hall.kit\". A kit\n"
@@ -64,8 +75,22 @@ const Command commands[] = {
             true },
     { "show", "FILE.kit", "The kit file to print.",
             "Print a kit file as a table: its number, name and effect settings, then its 26\n"
-            "pads with group, voice, pitch, volume, pan and effect send.",
+            "pads with group, voice, pitch, volume, pan and effect send.\n"
+            "With --json: one JSON object with \"kit\" (counted from 1), \"name\", \"effect\"\n"
+            "(\"type\", \"time\", \"level\") and \"pads\", each with \"pad\", \"note\",\n"
+            "\"group\", \"groupNumber\", \"voice\" (null unless --sound-names names it),\n"
+            "\"voiceNumber\", \"pitch\", \"volume\", \"pan\" and \"fxSend\".",
             false },
+    { "diff", "A.kit B.kit", "The two kit files; with --slot N, one kit file.",
+            "Print every setting in which the second kit differs from the first, one line\n"
+            "each, such as \"SNARE-Head VOLUME: 72 -> 81\": the kit name, the effect\n"
+            "settings, then each pad's group, voice, pitch, volume, pan and effect send.\n"
+            "The slot a kit file belongs to is not compared. With --slot N the first kit is\n"
+            "the module's kit N, read as a backup reads it, and its voices are named from\n"
+            "the model's sound-name file where one is found.\n"
+            "Exit status: 0 the same, 1 different, 2 wrong usage or a kit that cannot be\n"
+            "read.",
+            true },
 };
 
 // Ctrl+C (or SIGTERM) while a job runs lets the kit under way finish, so that no file or slot is
@@ -159,12 +184,26 @@ int moduleKits(const ModuleLink::Identity &identity)
     return std::clamp(int(identity.info.presetKitCount), 0, sysex::maxKitCount);
 }
 
-int identify(const Ports &ports)
+int identify(const Ports &ports, bool json)
 {
     ModuleLink link;
     ModuleLink::Identity identity;
     if (const int code = connectModule(link, ports, &identity))
         return code;
+    if (json) {
+        const char *model = sysex::modelName(identity.model);
+        const QJsonObject answer{
+            { "model", model ? QJsonValue(QLatin1String(model)) : QJsonValue() },
+            { "modelNumber", identity.model },
+            { "kitVersion", qint64(identity.info.kitVersion) },
+            { "kits", qint64(identity.info.presetKitCount) },
+            { "generateTime", QString::fromUtf8(identity.info.generateTime) },
+            { "input", link.inputName() },
+            { "output", link.outputName() },
+        };
+        QTextStream(stdout) << QJsonDocument(answer).toJson(QJsonDocument::Indented);
+        return Success;
+    }
     QTextStream(stdout) << "Model: " << modelName(identity.model) << '\n'
                         << "Kit version: " << identity.info.kitVersion << '\n'
                         << "Kits: " << identity.info.presetKitCount << '\n'
@@ -247,26 +286,119 @@ int restore(const Ports &ports, const QStringList &paths)
     return runJob(link, job);
 }
 
-int show(const QString &path, const QString &soundNameFile)
+// Reads a kit file; Success, or `code` after the reason has been printed.
+int readKit(const QString &path, ExitCode code, KitRecord *kit)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(Failure, QStringLiteral("cannot open %1").arg(path));
-    const std::optional<KitRecord> kit = readKitFile(file);
-    if (!kit)
-        return fail(Failure, QStringLiteral("%1 is not a kit file").arg(path));
-
-    std::optional<VoiceLists> voices;
-    if (!soundNameFile.isEmpty()) {
-        QFile names(soundNameFile);
-        if (!names.open(QIODevice::ReadOnly))
-            return fail(Failure, QStringLiteral("cannot open %1").arg(soundNameFile));
-        voices = readSoundNames(names);
-        if (!voices)
-            return fail(Failure, QStringLiteral("%1 is not a sound-name file").arg(soundNameFile));
-    }
-    QTextStream(stdout) << kitTable(*kit, voices ? &*voices : nullptr);
+        return fail(code, QStringLiteral("cannot open %1").arg(path));
+    const std::optional<KitRecord> read = readKitFile(file);
+    if (!read)
+        return fail(code, QStringLiteral("%1 is not a kit file").arg(path));
+    *kit = *read;
     return Success;
+}
+
+// Reads the sound-name file the user named, if any; Success, or `code` after the reason.
+int readVoices(const QString &soundNameFile, ExitCode code, std::optional<VoiceLists> *voices)
+{
+    if (soundNameFile.isEmpty())
+        return Success;
+    QFile names(soundNameFile);
+    if (!names.open(QIODevice::ReadOnly))
+        return fail(code, QStringLiteral("cannot open %1").arg(soundNameFile));
+    *voices = readSoundNames(names);
+    if (!*voices)
+        return fail(code, QStringLiteral("%1 is not a sound-name file").arg(soundNameFile));
+    return Success;
+}
+
+int show(const QString &path, const QString &soundNameFile, bool json)
+{
+    KitRecord kit;
+    if (const int code = readKit(path, Failure, &kit))
+        return code;
+    std::optional<VoiceLists> voices;
+    if (const int code = readVoices(soundNameFile, Failure, &voices))
+        return code;
+    if (json)
+        QTextStream(stdout) << QJsonDocument(kitJson(kit, voices ? &*voices : nullptr))
+                                       .toJson(QJsonDocument::Indented);
+    else
+        QTextStream(stdout) << kitTable(kit, voices ? &*voices : nullptr);
+    return Success;
+}
+
+// diff's exit codes, as diff(1) has them.
+enum DiffCode { Same = 0, Different = 1, Trouble = 2 };
+
+int printDifferences(const KitRecord &a, const KitRecord &b, const VoiceLists *voices)
+{
+    const QList<KitDifference> differences = kitDifferences(a, b, voices);
+    QTextStream out(stdout);
+    for (const KitDifference &difference : differences)
+        out << difference.line() << '\n';
+    return differences.isEmpty() ? Same : Different;
+}
+
+int diffFiles(const QString &first, const QString &second, const QString &soundNameFile)
+{
+    KitRecord a;
+    KitRecord b;
+    std::optional<VoiceLists> voices;
+    if (readKit(first, ExitCode(Trouble), &a) || readKit(second, ExitCode(Trouble), &b)
+            || readVoices(soundNameFile, ExitCode(Trouble), &voices))
+        return Trouble;
+    return printDifferences(a, b, voices ? &*voices : nullptr);
+}
+
+// The model's voice names where its sound-name file is found; nothing otherwise.
+std::optional<VoiceLists> moduleVoices(int model)
+{
+    const char *fileName = sysex::soundNameFileName(model);
+    const QString path = fileName ? findSoundNameFile(QLatin1String(fileName)) : QString();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return readSoundNames(file);
+}
+
+int diffSlot(const Ports &ports, int slot, const QString &path, const QString &soundNameFile)
+{
+    KitRecord fileKit;
+    std::optional<VoiceLists> voices;
+    if (readKit(path, ExitCode(Trouble), &fileKit)
+            || readVoices(soundNameFile, ExitCode(Trouble), &voices))
+        return Trouble;
+    ModuleLink link;
+    ModuleLink::Identity identity;
+    if (const int code = connectModule(link, ports, &identity))
+        return code == Interrupted ? code : int(Trouble);
+    const int kits = moduleKits(identity);
+    if (kits < 0)
+        return Trouble;
+    if (slot < 1 || slot > kits)
+        return fail(ExitCode(Trouble),
+                QStringLiteral("the module has no kit %1; its kits are 1 to %2")
+                        .arg(slot)
+                        .arg(kits));
+    if (!voices)
+        voices = moduleVoices(identity.model);
+
+    ReadKitJob job(slot - 1);
+    interruption.job = &job;
+    link.run(&job);
+    interruption.job = nullptr;
+    switch (job.result()) {
+    case KitJob::Result::Succeeded:
+        break;
+    case KitJob::Result::Cancelled:
+    case KitJob::Result::Running:
+        return fail(Interrupted, QStringLiteral("interrupted"));
+    case KitJob::Result::Failed:
+        return fail(ExitCode(Trouble), job.failure());
+    }
+    return printDifferences(job.kit(), fileKit, voices ? &*voices : nullptr);
 }
 
 } // namespace
@@ -339,8 +471,17 @@ int main(int argc, char **argv)
             QStringLiteral("Name the voices from this sound-name file, such as "
                            "NV2400_SoundName.bin."),
             QStringLiteral("file"));
-    if (name == QLatin1String("show"))
+    const QCommandLineOption jsonOption(
+            QStringLiteral("json"), QStringLiteral("Print one JSON object (see above)."));
+    const QCommandLineOption slotOption(QStringLiteral("slot"),
+            QStringLiteral("Compare the module's kit N (counted from 1) with FILE.kit."),
+            QStringLiteral("N"));
+    if (name == QLatin1String("show") || name == QLatin1String("diff"))
         parser.addOption(soundNamesOption);
+    if (name == QLatin1String("show") || name == QLatin1String("identify"))
+        parser.addOption(jsonOption);
+    if (name == QLatin1String("diff"))
+        parser.addOption(slotOption);
     if (!parser.parse(QStringList{ app.arguments().first() } + words))
         return fail(Usage, parser.errorText());
     if (general.isSet(generalHelp) || parser.isSet(help)) {
@@ -353,12 +494,20 @@ int main(int argc, char **argv)
 
     const QStringList arguments = parser.positionalArguments().mid(1);
     const bool takesMany = name == QLatin1String("restore");
+    // diff compares two files, or one file with a slot.
+    const int wanted = name != QLatin1String("diff") ? 1 : parser.isSet(slotOption) ? 1 : 2;
     if ((takesNone && !arguments.isEmpty()) || (!takesNone && arguments.isEmpty())
-            || (!takesNone && !takesMany && arguments.size() > 1))
+            || (!takesNone && !takesMany && arguments.size() != wanted))
         return fail(Usage,
                 QStringLiteral("usage: padcraft-cli ") + name
                         + (takesNone ? QString() : ' ' + QLatin1String(command->arguments))
                         + QStringLiteral(" (see padcraft-cli %1 --help)").arg(name));
+    if (name == QLatin1String("diff") && !parser.isSet(slotOption)
+            && (general.isSet(inOption) || general.isSet(outOption) || parser.isSet(inOption)
+                    || parser.isSet(outOption)))
+        return fail(Usage,
+                QStringLiteral("diff of two files talks to no module; --in and --out are for "
+                               "--slot"));
 
     // A port named after the command wins over one named before it.
     const auto port = [&](const QCommandLineOption &option) {
@@ -368,10 +517,21 @@ int main(int argc, char **argv)
     if (name == QLatin1String("ports"))
         return listPorts();
     if (name == QLatin1String("identify"))
-        return identify(ports);
+        return identify(ports, parser.isSet(jsonOption));
     if (name == QLatin1String("backup"))
         return backup(ports, arguments.first());
     if (name == QLatin1String("restore"))
         return restore(ports, arguments);
-    return show(arguments.first(), parser.value(soundNamesOption));
+    if (name == QLatin1String("diff")) {
+        if (!parser.isSet(slotOption))
+            return diffFiles(arguments[0], arguments[1], parser.value(soundNamesOption));
+        bool isNumber = false;
+        const int slot = parser.value(slotOption).toInt(&isNumber);
+        if (!isNumber)
+            return fail(Usage,
+                    QStringLiteral("--slot takes a kit number, not \"%1\"")
+                            .arg(parser.value(slotOption)));
+        return diffSlot(ports, slot, arguments.first(), parser.value(soundNamesOption));
+    }
+    return show(arguments.first(), parser.value(soundNamesOption), parser.isSet(jsonOption));
 }
