@@ -2,6 +2,7 @@
 #include "midi/stopsignals.h"
 
 #include <QApplication>
+#include <QSettings>
 
 int main(int argc, char **argv)
 {
@@ -17,13 +18,15 @@ int main(int argc, char **argv)
         // Out of any box that is open, too.
         QCoreApplication::exit(stoppedWith);
     });
-    MainWindow window;
+    // ~/.config/padcraft/padcraft.conf
+    QSettings settings(QStringLiteral("padcraft"), QStringLiteral("padcraft"));
+    MainWindow window(&settings);
     window.setWindowTitle(padcraftTitle());
     if (stoppedWith >= 0) {
         window.closeDown();
         return stoppedWith;
     }
     running = &window;
-    window.showMaximized();
+    window.showAsLastTime();
     return app.exec();
 }

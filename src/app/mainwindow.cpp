@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/messagebox.h"
 #include "kit/delegate.h"
 #include "kit/kitrecord.h"
 #include "kit/kittable.h"
@@ -11,9 +12,13 @@
 #include "protocol/qworkthread.h"
 #include "ui_mainwindow.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTimer>
+#include <QUndoStack>
 
 QString controlLogLine;
 
@@ -22,14 +27,52 @@ QString padcraftTitle()
     return QStringLiteral("Padcraft " PADCRAFT_VERSION);
 }
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWindow)
+namespace {
+
+const QString geometryKey = QStringLiteral("window/geometry");
+const QString stateKey = QStringLiteral("window/state");
+const QString lastFolderKey = QStringLiteral("files/lastFolder");
+// Ports that come and go are seen within this.
+constexpr int portWatchMs = 1000;
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : MainWindow(static_cast<QSettings *>(nullptr), parent) { }
+
+MainWindow::MainWindow(QSettings *windowSettings, QWidget *parent)
+    : QMainWindow(parent), ui(new Ui_MainWindow), settings(windowSettings)
 {
     ui->setupUi(this);
 
     midiIn = new QMidiIn(this);
     midiOut = new QMidiOut(this);
     lastDir = QStringLiteral(".");
+    if (settings) {
+        lastDir = settings->value(lastFolderKey, lastDir).toString();
+        chosenInput = settings->value(QStringLiteral("ports/input")).toString();
+        chosenOutput = settings->value(QStringLiteral("ports/output")).toString();
+    }
     groupNames.append(defaultGroupNames());
+
+    undoStack = new QUndoStack(this);
+    connect(ui->actionUndo, &QAction::triggered, undoStack, &QUndoStack::undo);
+    connect(ui->actionRedo, &QAction::triggered, undoStack, &QUndoStack::redo);
+    ui->actionRedo->setShortcuts(
+            { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    connect(undoStack, &QUndoStack::canUndoChanged, ui->actionUndo, &QAction::setEnabled);
+    connect(undoStack, &QUndoStack::canRedoChanged, ui->actionRedo, &QAction::setEnabled);
+    // The menu says "Undo"; what it would undo is in its tip.
+    connect(undoStack, &QUndoStack::undoTextChanged, this, [this](const QString &text) {
+        ui->actionUndo->setStatusTip(text.isEmpty() ? QString() : QStringLiteral("Undo ") + text);
+    });
+    connect(undoStack, &QUndoStack::redoTextChanged, this, [this](const QString &text) {
+        ui->actionRedo->setStatusTip(text.isEmpty() ? QString() : QStringLiteral("Redo ") + text);
+    });
+    connect(undoStack, &QUndoStack::indexChanged, this, [this] { ++undoSteps; });
+    connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
+    connect(ui->kitNameEdit, &QLineEdit::textEdited, this,
+            [this] { unmarkDifference(ui->kitNameEdit); });
+    setAcceptDrops(true);
 
     modelLabel = new QLabel(this);
     modelLabel->setAlignment(Qt::AlignRight);
@@ -96,12 +139,20 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     if (!midiFailure.isEmpty())
         appendLog(QStringLiteral("No MIDI system could be started (%1).").arg(midiFailure));
     refreshDevice();
+    fillRecentMenu();
+
+    portWatch = new QTimer(this);
+    portWatch->setInterval(portWatchMs);
+    connect(portWatch, &QTimer::timeout, this, &MainWindow::pollPorts);
+    portWatch->start();
 }
 
 MainWindow::~MainWindow()
 {
     // A QThread destroyed while it runs aborts the process, so the worker ends first.
     stopTransfer();
+    // The history is cleared as it goes, and must not report that into a form already gone.
+    undoStack->disconnect(this);
     delete ui;
 }
 
@@ -152,12 +203,42 @@ void MainWindow::on_pushButton_clicked()
 
 void MainWindow::on_actionExit_triggered()
 {
-    closeDown();
+    close();
 }
 
 void MainWindow::closeDown()
 {
+    closingDown = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!closingDown && hasUnsavedEdits()
+            && !box::confirm(
+                    this, QStringLiteral("question"), QStringLiteral("Discard unsaved changes?"))) {
+        event->ignore();
+        return;
+    }
+    portWatch->stop();
     midiIn->closePort();
     midiOut->closePort();
-    close();
+    if (settings) {
+        settings->setValue(geometryKey, saveGeometry());
+        settings->setValue(stateKey, saveState());
+        settings->setValue(lastFolderKey, lastDir);
+    }
+    event->accept();
+}
+
+void MainWindow::showAsLastTime()
+{
+    const QByteArray geometry =
+            settings ? settings->value(geometryKey).toByteArray() : QByteArray();
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        showMaximized();
+        return;
+    }
+    restoreState(settings->value(stateKey).toByteArray());
+    show();
 }

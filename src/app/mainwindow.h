@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/filechooser.h"
+#include "kit/kitrecord.h"
 #include "midi/midibackend.h"
 #include "protocol/qworkthread.h"
 
@@ -11,10 +12,15 @@
 
 class KitJob;
 class ModuleSession;
+class QComboBox;
 class QLabel;
+class QTimer;
 class QProgressBar;
 class QProgressDialog;
 class QMidiMessage;
+class QSettings;
+class QTableWidgetItem;
+class QUndoStack;
 class Ui_MainWindow;
 
 /// The editor window: owns the widgets, the ports and the transfer worker, and receives every
@@ -24,17 +30,33 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    /// A window that remembers nothing between runs.
     explicit MainWindow(QWidget *parent = nullptr);
+    /// A window that keeps its ports, recent files, last folder and geometry in `settings`
+    /// (not owned; it must outlive the window).
+    explicit MainWindow(QSettings *settings, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    /// Closes the input port, then the output port, then the window, as Exit does.
+    /// Closes the input port, then the output port, then the window, without asking about
+    /// unsaved edits: for a stop signal, which no one is there to answer.
     void closeDown();
-    /// Lists the MIDI ports again and opens the last of each list.
+    /// Lists the MIDI ports again and opens the chosen one of each list (the last one when
+    /// none was chosen or the chosen one is not there).
     void refreshDevice();
-    /// Shows the current kit in the table and the kit widgets.
+    /// Shows the current kit in the table and the kit widgets; a new kit starts a fresh undo
+    /// history and has no unsaved edits.
     void showKitRecord();
     /// Rebuilds the current kit from the table and the kit widgets.
     void buildKitRecord();
+    /// The kit as the table and the kit widgets show it.
+    KitRecord shownKit() const;
+    /// True while the table or the kit widgets hold edits saved neither to the module nor to
+    /// a file.
+    bool hasUnsavedEdits() const;
+    /// Opens a kit file as File > Open does, with the same checks and boxes.
+    void openKitFile(const QString &fileName);
+    /// Shows the window at its size and place of the last run, or maximized.
+    void showAsLastTime();
     /// Reads the voice names of a model from its sound-name file (see soundNameFolders()).
     /// False, after an error box, when no such file can be opened.
     bool loadSoundNames(const QString &fileName);
@@ -65,10 +87,39 @@ private slots:
     void on_connectButton_clicked();
     void on_actionBackUpKits_triggered();
     void on_actionRestoreKits_triggered();
+    void on_actionCompare_triggered();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
-    /// Sends a committed cell of the instrument table to the module.
+    enum class Effect { Type, Level, Time };
+
+    /// Sends a committed cell of the instrument table to the module and keeps it as a step to
+    /// undo.
     void padEdited(int row, int column, int value);
+    /// Shows setting `column` of `pad` in row `row` and sends it as an edit of that cell does.
+    void putPad(int row, const PadRecord &pad, int column);
+    /// Sends a committed effect setting and keeps it as a step to undo.
+    void effectEdited(Effect effect, int value);
+    /// Shows an effect setting and sends it as an edit of it does.
+    void putEffect(Effect effect, int value);
+    /// Marks a cell or widget whose value differs in the compared file, `value` being the file's.
+    void markDifference(QTableWidgetItem *cell, const QString &value);
+    void markDifference(QWidget *widget, const QString &value);
+    void unmarkDifference(QTableWidgetItem *cell);
+    void unmarkDifference(QWidget *widget);
+    void unmarkAllDifferences();
+    /// Keeps `fileName` at the top of File > Open Recent.
+    void rememberRecentFile(const QString &fileName);
+    void fillRecentMenu();
+    /// Notices ports that appeared or vanished since the lists were filled.
+    void pollPorts();
+    /// Fills a port box with `names`, selecting `open` (-1 for none) without opening anything.
+    void fillPortBox(QComboBox *box, const QStringList &names, int open);
+    void rememberPort(const QString &key, const QString &name);
     /// Shows the voice `instr` of the new `group` of pad `row`.
     void on_groupChanged(int row, int group, int instr);
     /// Plays the pad of the clicked row header.
@@ -103,6 +154,22 @@ private:
     QLabel *modelLabel;
     QProgressBar *progressBar;
     QString lastDir;
+    QSettings *settings = nullptr;
+    QUndoStack *undoStack;
+    /// What the effect widgets showed after the last commit, by Effect.
+    std::array<int, 3> shownEffects{ -1, 0, 0 };
+    /// The kit name as last loaded or saved.
+    QString savedKitName;
+    /// Counts every move of the undo history: a new step, an undo or a redo.
+    int undoSteps = 0;
+    /// undoSteps, and the name, when the kit was sent to be saved; -1 when none is on its way.
+    int savingAtStep = -1;
+    QString savingName;
+    /// The port of each list the user chose, by name; empty when none was chosen.
+    QString chosenInput;
+    QString chosenOutput;
+    QTimer *portWatch;
+    bool closingDown = false;
     ModuleSession *session;
     QWorkThread *workThread; // the session's
     QString allKitsFileName;

@@ -1,23 +1,48 @@
-// Opening and saving single-kit files.
+// Opening and saving single-kit files, by menu, from the recent ones or dropped on the window.
 #include "app/mainwindow.h"
 
 #include "app/messagebox.h"
 #include "files/kitfile.h"
+#include "files/recentfiles.h"
 #include "ui_mainwindow.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QSettings>
+#include <QUndoStack>
 
 namespace {
+
 const QString kitFileFilter = QStringLiteral("kit file(*.kit)");
+const QString recentKey = QStringLiteral("files/recent");
+
+// The first local .kit file among what is dragged; empty when there is none.
+QString droppedKitFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile() && url.toLocalFile().endsWith(".kit", Qt::CaseInsensitive))
+            return url.toLocalFile();
+    }
+    return QString();
 }
+
+} // namespace
 
 void MainWindow::on_action_O_triggered()
 {
     const QString fileName = askFileName(
             FileQuestion::Kind::OpenFile, QStringLiteral("Open kit file... "), kitFileFilter);
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        openKitFile(fileName);
+}
+
+void MainWindow::openKitFile(const QString &fileName)
+{
     lastDir = QFileInfo(fileName).absolutePath();
 
     QFile file(fileName);
@@ -36,6 +61,7 @@ void MainWindow::on_action_O_triggered()
     appendLog(QStringLiteral("Kit file read ok."));
     selectKitQuietly(int(currentKit.kitNumber));
     showKitRecord();
+    rememberRecentFile(fileName);
     box::information(this, QStringLiteral("info"), QStringLiteral("File load ok!"));
 }
 
@@ -57,7 +83,63 @@ void MainWindow::on_action_S_triggered()
                 QStringLiteral("File write error! The kit was not saved."));
         break;
     case FileWrite::Written:
+        undoStack->setClean();
+        savedKitName = ui->kitNameEdit->text();
+        rememberRecentFile(fileName);
         box::information(this, QStringLiteral("info"), QStringLiteral("Current kit save ok!"));
         break;
     }
+}
+
+void MainWindow::rememberRecentFile(const QString &fileName)
+{
+    if (settings)
+        settings->setValue(recentKey,
+                withRecentFile(settings->value(recentKey).toStringList(),
+                        QFileInfo(fileName).absoluteFilePath()));
+}
+
+void MainWindow::fillRecentMenu()
+{
+    QMenu *menu = ui->menuRecent;
+    menu->clear();
+    QStringList recent = settings ? settings->value(recentKey).toStringList() : QStringList();
+    // Files moved or deleted since are dropped, and the user told which.
+    for (const QString &path : QStringList(recent)) {
+        if (!QFileInfo(path).isFile()) {
+            recent.removeAll(path);
+            appendLog(QStringLiteral("Kit file not found, removed from Open Recent: ") + path);
+        }
+    }
+    if (settings)
+        settings->setValue(recentKey, recent);
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        // "&&" shows one "&" of a file name instead of making it a shortcut.
+        QString text = QFileInfo(path).fileName().replace('&', QStringLiteral("&&"));
+        if (i < 9)
+            text = QStringLiteral("&%1 ").arg(i + 1) + text;
+        QAction *open = menu->addAction(text, this, [this, path] { openKitFile(path); });
+        open->setStatusTip(path);
+        open->setToolTip(path);
+    }
+    if (recent.isEmpty())
+        menu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedKitFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString fileName = droppedKitFile(event->mimeData());
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Its boxes are modal: opened after the drop has ended, not inside it.
+    QMetaObject::invokeMethod(
+            this, [this, fileName] { openKitFile(fileName); }, Qt::QueuedConnection);
 }

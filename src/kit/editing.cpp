@@ -2,13 +2,18 @@
 #include "app/mainwindow.h"
 
 #include "kit/editing.h"
+#include "kit/editstep.h"
 #include "kit/kitrecord.h"
 #include "kit/kittable.h"
+#include "kit/kittext.h"
 #include "kit/voicecodes.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
 #include "protocol/sysex.h"
 #include "ui_mainwindow.h"
+
+#include <QSignalBlocker>
+#include <QUndoStack>
 
 namespace {
 
@@ -41,32 +46,87 @@ void MainWindow::padEdited(int row, int column, int value)
 {
     if (row < 0 || row >= padRowCount)
         return;
-    PadRecord &pad = currentKit.pads[std::size_t(row)];
+    const PadRecord before = currentKit.pads[std::size_t(row)];
+    PadRecord after = before;
     switch (column) {
     case GroupColumn:
         // No group chosen (the cell held no known name and the user picked none), or the same
         // one: nothing to send.
-        if (value < 0 || value >= groupCount || value == pad.group)
+        if (value < 0 || value >= groupCount || value == before.group)
             return;
-        pad.group = quint8(value);
-        pad.voice = 0;
-        sendVoice(row, value, 0);
-        on_groupChanged(row, value, 0);
+        after.group = quint8(value);
+        after.voice = 0;
+        break;
+    case VoiceColumn:
+        if (value < 0 || value == before.voice)
+            return;
+        after.voice = quint16(value);
+        break;
+    case PitchColumn:
+        after.pitch = quint8(value + 64);
+        break;
+    case PanColumn:
+        after.pan = quint8(value + 64);
+        break;
+    case VolumeColumn:
+        after.volume = quint8(value);
+        break;
+    case FxSendColumn:
+        after.fxSend = quint8(value);
+        break;
+    default:
+        return;
+    }
+    // Numbers are sent on every commit, changed or not: the drummer may want to hear it again.
+    putPad(row, after, column);
+    if (before == after)
+        return;
+    const QString title = QLatin1String(padTitles[std::size_t(row)]) + ' ' + kitColumnTitle(column);
+    undoStack->push(new EditStep(title, [this, row, column, before, after](bool undo) {
+        putPad(row, undo ? before : after, column);
+    }));
+}
+
+void MainWindow::putPad(int row, const PadRecord &pad, int column)
+{
+    PadRecord &shown = currentKit.pads[std::size_t(row)];
+    QTableWidgetItem *cell = ui->tableWidget->item(row, column);
+    unmarkDifference(cell);
+    switch (column) {
+    case GroupColumn:
+        // One step: the group and the voice it had go back together.
+        shown.group = pad.group;
+        shown.voice = pad.voice;
+        cell->setData(Qt::DisplayRole, groupNames.value(pad.group));
+        unmarkDifference(ui->tableWidget->item(row, VoiceColumn));
+        sendVoice(row, pad.group, pad.voice);
+        on_groupChanged(row, pad.group, pad.voice);
         return;
     case VoiceColumn:
-        if (value < 0 || value == pad.voice)
-            return;
-        pad.voice = quint16(value);
-        sendVoice(row, groupIndex(pad.group), value);
+        shown.voice = pad.voice;
+        cell->setData(
+                Qt::DisplayRole, voiceNames[std::size_t(groupIndex(shown.group))].value(pad.voice));
+        sendVoice(row, groupIndex(shown.group), pad.voice);
         return;
     case PitchColumn:
+        shown.pitch = pad.pitch;
+        cell->setData(Qt::EditRole, int(pad.pitch) - 64);
+        sendPadParameter(padParamForColumn[std::size_t(column)], quint8(row), pad.pitch);
+        return;
     case PanColumn:
-        // Sent on every commit, changed or not: the drummer may want to hear it again.
-        sendPadParameter(padParamForColumn[std::size_t(column)], quint8(row), quint8(value + 64));
+        shown.pan = pad.pan;
+        cell->setData(Qt::EditRole, int(pad.pan) - 64);
+        sendPadParameter(padParamForColumn[std::size_t(column)], quint8(row), pad.pan);
         return;
     case VolumeColumn:
+        shown.volume = pad.volume;
+        cell->setData(Qt::EditRole, int(pad.volume));
+        sendPadParameter(padParamForColumn[std::size_t(column)], quint8(row), pad.volume);
+        return;
     case FxSendColumn:
-        sendPadParameter(padParamForColumn[std::size_t(column)], quint8(row), quint8(value));
+        shown.fxSend = pad.fxSend;
+        cell->setData(Qt::EditRole, int(pad.fxSend));
+        sendPadParameter(padParamForColumn[std::size_t(column)], quint8(row), pad.fxSend);
         return;
     }
 }
@@ -93,20 +153,60 @@ void MainWindow::on_typeComboBox_currentIndexChanged(int index)
     // The module knows 24 types; no index outside them (or -1, "none") ever goes out.
     if (index < 0 || index >= effectTypeCount)
         return;
-    sendToModule(sysex::effectType(quint8(index)));
-    appendLog(QStringLiteral("fx type: ") + ui->typeComboBox->currentText());
+    effectEdited(Effect::Type, index);
 }
 
 void MainWindow::on_levSpinBox_editingFinished()
 {
-    const int level = ui->levSpinBox->value();
-    sendToModule(sysex::effectLevel(quint8(level)));
-    appendLog(QStringLiteral("fx level: ") + QString::number(level));
+    effectEdited(Effect::Level, ui->levSpinBox->value());
 }
 
 void MainWindow::on_timeSpinBox_editingFinished()
 {
-    const int time = ui->timeSpinBox->value();
-    sendToModule(sysex::effectTime(quint8(time)));
-    appendLog(QStringLiteral("fx time: ") + QString::number(time));
+    effectEdited(Effect::Time, ui->timeSpinBox->value());
+}
+
+void MainWindow::effectEdited(Effect effect, int value)
+{
+    int &shown = shownEffects[std::size_t(effect)];
+    const int before = shown;
+    // Sent on every commit, changed or not, as the table's numbers are.
+    putEffect(effect, value);
+    if (before == value)
+        return;
+    static const char *const titles[] = { "FX Type", "Fx Level", "Fx Time" };
+    undoStack->push(new EditStep(
+            QLatin1String(titles[int(effect)]), [this, effect, before, value](bool undo) {
+                putEffect(effect, undo ? before : value);
+            }));
+}
+
+void MainWindow::putEffect(Effect effect, int value)
+{
+    shownEffects[std::size_t(effect)] = value;
+    switch (effect) {
+    case Effect::Type: {
+        unmarkDifference(ui->typeComboBox);
+        // Showing the type must not send it a second time through the box's own signal.
+        const QSignalBlocker quiet(ui->typeComboBox);
+        ui->typeComboBox->setCurrentIndex(value);
+        if (value < 0 || value >= effectTypeCount)
+            return;
+        sendToModule(sysex::effectType(quint8(value)));
+        appendLog(QStringLiteral("fx type: ") + ui->typeComboBox->currentText());
+        return;
+    }
+    case Effect::Level:
+        unmarkDifference(ui->levSpinBox);
+        ui->levSpinBox->setValue(value);
+        sendToModule(sysex::effectLevel(quint8(value)));
+        appendLog(QStringLiteral("fx level: ") + QString::number(value));
+        return;
+    case Effect::Time:
+        unmarkDifference(ui->timeSpinBox);
+        ui->timeSpinBox->setValue(value);
+        sendToModule(sysex::effectTime(quint8(value)));
+        appendLog(QStringLiteral("fx time: ") + QString::number(value));
+        return;
+    }
 }

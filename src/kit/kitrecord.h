@@ -15,6 +15,14 @@ struct PadRecord
     quint8 volume = 0;
     quint8 pan = 0; ///< shown value + 64
     quint8 fxSend = 0;
+
+    bool operator==(const PadRecord &other) const
+    {
+        return voice == other.voice && group == other.group && pitch == other.pitch
+                && reserved == other.reserved && volume == other.volume && pan == other.pan
+                && fxSend == other.fxSend;
+    }
+    bool operator!=(const PadRecord &other) const { return !(*this == other); }
 };
 
 /// One drum kit: the module's own 236-byte image and the body of a ".kit" file.

@@ -5,6 +5,8 @@
 #include "kit/kittable.h"
 #include "ui_mainwindow.h"
 
+#include <QUndoStack>
+
 void MainWindow::showKitRecord()
 {
     showPadsInTable(currentKit, *ui->tableWidget);
@@ -20,9 +22,27 @@ void MainWindow::showKitRecord()
     ui->levSpinBox->setValue(currentKit.fxLevel);
     ui->timeSpinBox->setValue(currentKit.fxTime);
     ui->kitNameEdit->setText(kitName(currentKit));
+
+    shownEffects = { ui->typeComboBox->currentIndex(), ui->levSpinBox->value(),
+        ui->timeSpinBox->value() };
+    savedKitName = ui->kitNameEdit->text();
+    savingAtStep = -1;
+    // Steps of another kit would send that kit's values into this one.
+    undoStack->clear();
+    unmarkAllDifferences();
+}
+
+bool MainWindow::hasUnsavedEdits() const
+{
+    return !undoStack->isClean() || ui->kitNameEdit->text() != savedKitName;
 }
 
 void MainWindow::buildKitRecord()
+{
+    currentKit = shownKit();
+}
+
+KitRecord MainWindow::shownKit() const
 {
     KitRecord kit;
     kit.magic = KitRecord::Magic;
@@ -32,7 +52,7 @@ void MainWindow::buildKitRecord()
     kit.fxLevel = quint8(ui->levSpinBox->value());
     kit.fxTime = quint8(ui->timeSpinBox->value());
     setKitName(kit, ui->kitNameEdit->text());
-    currentKit = kit;
+    return kit;
 }
 
 void MainWindow::selectKitQuietly(int index)

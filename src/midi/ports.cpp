@@ -4,10 +4,32 @@
 #include "app/messagebox.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
+#include "protocol/modulesession.h"
 #include "protocol/protocolstate.h"
 #include "ui_mainwindow.h"
 
+#include <QSettings>
+#include <QTimer>
+
 namespace {
+
+const QString inputKey = QStringLiteral("ports/input");
+const QString outputKey = QStringLiteral("ports/output");
+
+// The chosen port when it is listed, otherwise the last one; -1 for an empty list.
+int portToOpen(const QStringList &names, const QString &chosen)
+{
+    const int index = chosen.isEmpty() ? -1 : names.indexOf(chosen);
+    return index >= 0 ? index : int(names.size()) - 1;
+}
+
+QStringList items(const QComboBox *box)
+{
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i)
+        names << box->itemText(i);
+    return names;
+}
 
 // The by-name connections of the port boxes are replaced by these while the boxes are refilled,
 // so that filling never opens a port through the slots.
@@ -46,17 +68,17 @@ void MainWindow::refreshDevice()
     if (inputs.isEmpty()) {
         box::warning(this, QStringLiteral("WARN"), tr("No midi input device available!"));
     } else {
-        const int last = inputs.size() - 1;
-        ui->inComboBox->setCurrentIndex(last);
-        midiIn->openPort(unsigned(last));
+        const int index = portToOpen(inputs, chosenInput);
+        ui->inComboBox->setCurrentIndex(index);
+        midiIn->openPort(unsigned(index));
         midiIn->ignoreTypes(false, true, true);
     }
     if (outputs.isEmpty()) {
         box::warning(this, QStringLiteral("WARN"), tr("No midi output device available!"));
     } else {
-        const int last = outputs.size() - 1;
-        ui->outComboBox->setCurrentIndex(last);
-        midiOut->openPort(unsigned(last));
+        const int index = portToOpen(outputs, chosenOutput);
+        ui->outComboBox->setCurrentIndex(index);
+        midiOut->openPort(unsigned(index));
     }
 
     ui->kitComboBox->clear();
@@ -88,6 +110,8 @@ void MainWindow::on_inComboBox_currentIndexChanged(int index)
     midiIn->closePort();
     midiIn->openPort(unsigned(index));
     midiIn->ignoreTypes(false, true, true);
+    chosenInput = ui->inComboBox->itemText(index);
+    rememberPort(inputKey, chosenInput);
 }
 
 void MainWindow::on_outComboBox_currentIndexChanged(int index)
@@ -98,6 +122,60 @@ void MainWindow::on_outComboBox_currentIndexChanged(int index)
     }
     midiOut->closePort();
     midiOut->openPort(unsigned(index));
+    chosenOutput = ui->outComboBox->itemText(index);
+    rememberPort(outputKey, chosenOutput);
+}
+
+void MainWindow::rememberPort(const QString &key, const QString &name)
+{
+    if (settings)
+        settings->setValue(key, name);
+}
+
+void MainWindow::pollPorts()
+{
+    // Without a MIDI system every look would only print the library's complaints again, and a
+    // transfer's ports are left alone until it has ended.
+    if (!midiIn->startFailure().isEmpty() || !midiOut->startFailure().isEmpty() || session->busy())
+        return;
+    struct Side
+    {
+        QComboBox *box;
+        QStringList names;
+        bool open;
+        const char *kind;
+    };
+    const Side sides[] = {
+        { ui->inComboBox, midiIn->getPortNames(), midiIn->isPortOpen(), "input" },
+        { ui->outComboBox, midiOut->getPortNames(), midiOut->isPortOpen(), "output" },
+    };
+    for (const Side &side : sides) {
+        if (side.names == items(side.box))
+            continue;
+        const QString shown = side.box->currentText();
+        int index = side.open ? int(side.names.indexOf(shown)) : -1;
+        if (side.open && index < 0) {
+            if (side.box == ui->inComboBox)
+                midiIn->closePort();
+            else
+                midiOut->closePort();
+            appendLog(QStringLiteral("MIDI %1 \"%2\" is gone; it was closed.")
+                              .arg(QLatin1String(side.kind), shown));
+        }
+        // A closed port stays unselected, as after Disconnect.
+        if (!side.open)
+            index = -1;
+        fillPortBox(side.box, side.names, index);
+    }
+}
+
+void MainWindow::fillPortBox(QComboBox *box, const QStringList &names, int open)
+{
+    disconnectPortBoxes(ui, this);
+    box->clear();
+    box->addItems(names);
+    box->setCurrentIndex(open);
+    connectPortBoxes(ui, this);
 }
 
 void MainWindow::on_action_D_triggered()

@@ -101,6 +101,8 @@ void MainWindow::on_savePushButton_clicked()
     }
     buildKitRecord();
     sendToModule(sysex::kitSave(encodeKitRecord(currentKit)));
+    savingAtStep = undoSteps;
+    savingName = ui->kitNameEdit->text();
 }
 
 void MainWindow::on_connectButton_clicked()

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QUndoStack>
 
 void MainWindow::connectSession()
 {
@@ -42,6 +43,12 @@ void MainWindow::midiin_received_slot(QMidiMessage *message)
 void MainWindow::handleResult(bool ok, bool isSave)
 {
     if (isSave) {
+        // What was sent is saved: unless the kit has been edited since, nothing is unsaved.
+        if (ok && savingAtStep == undoSteps)
+            undoStack->setClean();
+        if (ok && savingAtStep >= 0 && savingName == ui->kitNameEdit->text())
+            savedKitName = savingName;
+        savingAtStep = -1;
         appendLog(ok ? QStringLiteral("Save ok.") : QStringLiteral("Save fail."));
         if (ok)
             box::information(this, tr("info"), tr("Save ok!"));

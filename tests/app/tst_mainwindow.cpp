@@ -244,23 +244,27 @@ void TestMainWindow::menusAndShortcuts()
     };
     QCOMPARE(widget<QMenu>("menu")->title(), QStringLiteral("File"));
     QCOMPARE(entries("menu"),
-            QStringList({ "Open(&O)", "Save(&S)", "|", "Save All(&A)", "Exit(&E)" }));
+            QStringList({ "Open(&O)", "Open Recent", "Save(&S)", "Compare with Kit File...", "|",
+                    "Save All(&A)", "Exit(&E)" }));
     QCOMPARE(entries("menu_2"),
             QStringList({ "Refresh device(&F)", "|", "Disconnect(&D)", "Reset Device", "|" }));
     QCOMPARE(entries("menu_3"), QStringList({ "Refresh data", "|" }));
     QCOMPARE(entries("menu_4"),
             QStringList({ "Back Up Kits to Folder...", "Restore Kits from Files..." }));
+    QCOMPARE(entries("menuEdit"), QStringList({ "Undo", "Redo" }));
     QStringList menuTitles;
     for (QAction *action : window->menuBar()->actions())
         menuTitles << action->text();
-    QCOMPARE(menuTitles, QStringList({ "File", "Device", "Options", "Kits" }));
+    QCOMPARE(menuTitles, QStringList({ "File", "Device", "Options", "Kits", "Edit" }));
 
     const QList<QPair<const char *, QString>> shortcuts{ { "action_O", "Ctrl+O" },
         { "action_S", "Ctrl+S" }, { "action_A", "Ctrl+A" }, { "actionExit", "Ctrl+E" },
         { "action_refresh", "Alt+F" }, { "action_data", "Ctrl+F" }, { "action_D", "Ctrl+D" },
-        { "actionReset", "" } };
+        { "actionReset", "" }, { "actionUndo", "Ctrl+Z" } };
     for (const auto &shortcut : shortcuts)
         QCOMPARE(widget<QAction>(shortcut.first)->shortcut(), QKeySequence(shortcut.second));
+    QCOMPARE(widget<QAction>("actionRedo")->shortcuts(),
+            (QList<QKeySequence>{ QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y") }));
 }
 
 void TestMainWindow::logLines_data()

@@ -85,7 +85,7 @@ void TestKitsMenu::menuComesAfterOptions()
     QStringList titles;
     for (QAction *action : window->menuBar()->actions())
         titles << action->text();
-    QCOMPARE(titles, QStringList({ "File", "Device", "Options", "Kits" }));
+    QCOMPARE(titles, QStringList({ "File", "Device", "Options", "Kits", "Edit" }));
     QStringList entries;
     for (QAction *action : window->findChild<QMenu *>("menu_4")->actions())
         entries << action->text();
