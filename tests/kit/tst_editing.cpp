@@ -10,8 +10,10 @@
 #include "support/modalanswerer.h"
 #include "support/workdir.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -45,9 +47,26 @@ private slots:
     void headerClicks();
     void effects();
     void showingOrLoadingAKitSendsNothing();
+    void undoAndRedoSendAsTheEditDid_data();
+    void undoAndRedoSendAsTheEditDid();
+    void stepsGoBackInOrder();
+    void aKitLoadStartsAFreshHistory();
+    void unsavedEditsAskBeforeClosing_data();
+    void unsavedEditsAskBeforeClosing();
 
 private:
     using Change = std::function<void(QWidget *)>;
+    using Action = std::function<void(TestEditing *)>;
+    void undo() { window->findChild<QAction *>("actionUndo")->trigger(); }
+    void redo() { window->findChild<QAction *>("actionRedo")->trigger(); }
+    void commitSpin(const char *name, int value)
+    {
+        auto *spin = window->findChild<QSpinBox *>(name);
+        spin->setValue(value);
+        QTest::keyClick(spin, Qt::Key_Return);
+    }
+    /// Opens `kit` as a kit file through File > Open.
+    void openKit(const KitRecord &kit);
     void edit(int row, int column, const Change &change);
     static Change pick(const QString &text)
     {
@@ -84,6 +103,8 @@ private:
     MainWindow *window = nullptr;
     VoiceLists names;
 };
+
+Q_DECLARE_METATYPE(std::function<void(TestEditing *)>)
 
 void TestEditing::initTestCase()
 {
@@ -324,6 +345,224 @@ void TestEditing::showingOrLoadingAKitSendsNothing()
     QCOMPARE(answerer->boxes.last().text, QStringLiteral("File load ok!"));
     QVERIFY(sentSoFar().isEmpty());
     QCOMPARE(log(), QStringList{ "Kit file read ok." });
+}
+
+void TestEditing::openKit(const KitRecord &kit)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("a.kit"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(encodeKitRecord(kit));
+    file.close();
+    answerer->queueFile(file.fileName());
+    window->findChild<QAction *>("action_O")->trigger();
+    QCOMPARE(answerer->boxes.last().text, QStringLiteral("File load ok!"));
+}
+
+void TestEditing::undoAndRedoSendAsTheEditDid_data()
+{
+    QTest::addColumn<Action>("change");
+    QTest::addColumn<QStringList>("undone"); // what undo sends
+    QTest::addColumn<QStringList>("redone"); // what redo sends
+    QTest::addColumn<QStringList>("undoLog");
+    QTest::addColumn<int>("row"); // of the cell that goes back, -1 for an effect
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("before");
+
+    // The kit: every pad SNARE voice 3 (KICK pad: KICK voice 3), pitch 0, volume 100, pan 0,
+    // send 10; effect type None, level 0, time 0.
+    QTest::newRow("group goes back with its voice")
+            << Action([](TestEditing *t) { t->edit(16, 0, pick("SNARE")); })
+            << QStringList{ "b96316", "b96224", "b90600", "b96317", "b96224", "b90603" }
+            << QStringList{ "b96316", "b96224", "b90601", "b96317", "b96224", "b90600" }
+            << QStringList{ "b9 63 16 b9 62 24 b9 6 0 ", "b9 63 17 b9 62 24 b9 6 3 " } << 16 << 0
+            << "KICK";
+    QTest::newRow("voice")
+            << Action([](TestEditing *t) { t->edit(6, 1, pick(voiceNames[1][5])); })
+            << QStringList{ "b96316", "b96226", "b90601", "b96317", "b96226", "b90603" }
+            << QStringList{ "b96316", "b96226", "b90601", "b96317", "b96226", "b90605" }
+            << QStringList{ "b9 63 16 b9 62 26 b9 6 1 ", "b9 63 17 b9 62 26 b9 6 3 " } << 6 << 1
+            << voiceNames[1][3];
+    QTest::newRow("pitch") << Action([](TestEditing *t) { t->edit(0, 2, spin(-24)); })
+                           << QStringList{ "b96318", "b96230", "b90640" }
+                           << QStringList{ "b96318", "b96230", "b90628" }
+                           << QStringList{ "b9 63 18 b9 62 30 b9 6 40 " } << 0 << 2 << "0";
+    QTest::newRow("volume") << Action([](TestEditing *t) { t->edit(16, 3, spin(90)); })
+                            << QStringList{ "b9631a", "b96224", "b90664" }
+                            << QStringList{ "b9631a", "b96224", "b9065a" }
+                            << QStringList{ "b9 63 1a b9 62 24 b9 6 64 " } << 16 << 3 << "100";
+    QTest::newRow("pan") << Action([](TestEditing *t) { t->edit(0, 4, spin(-64)); })
+                         << QStringList{ "b9631c", "b96230", "b90640" }
+                         << QStringList{ "b9631c", "b96230", "b90600" }
+                         << QStringList{ "b9 63 1c b9 62 30 b9 6 40 " } << 0 << 4 << "0";
+    QTest::newRow("fx send") << Action([](TestEditing *t) { t->edit(21, 5, spin(127)); })
+                             << QStringList{ "b9631d", "b96215", "b9060a" }
+                             << QStringList{ "b9631d", "b96215", "b9067f" }
+                             << QStringList{ "b9 63 1d b9 62 15 b9 6 a " } << 21 << 5 << "10";
+    QTest::newRow("fx type") << Action([](TestEditing *t) {
+        t->window->findChild<QComboBox *>("typeComboBox")->setCurrentIndex(23);
+    }) << QStringList{ "f07f515a4a7f0300f7" }
+                             << QStringList{ "f07f515a4a7f0317f7" }
+                             << QStringList{ "fx type: None" } << -1 << -1 << "None";
+    QTest::newRow("fx level") << Action([](TestEditing *t) { t->commitSpin("levSpinBox", 15); })
+                              << QStringList{ sysex::effectLevel(0).toHex() }
+                              << QStringList{ sysex::effectLevel(15).toHex() }
+                              << QStringList{ "fx level: 0" } << -1 << -1 << "0";
+    QTest::newRow("fx time") << Action([](TestEditing *t) { t->commitSpin("timeSpinBox", 31); })
+                             << QStringList{ sysex::effectTime(0).toHex() }
+                             << QStringList{ sysex::effectTime(31).toHex() }
+                             << QStringList{ "fx time: 0" } << -1 << -1 << "0";
+}
+
+void TestEditing::undoAndRedoSendAsTheEditDid()
+{
+    QFETCH(Action, change);
+    QFETCH(QStringList, undone);
+    QFETCH(QStringList, redone);
+    QFETCH(QStringList, undoLog);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, before);
+    const auto shown = [&] {
+        if (row >= 0)
+            return cell(row, column);
+        if (QTest::currentDataTag() == QByteArray("fx type"))
+            return window->findChild<QComboBox *>("typeComboBox")->currentText();
+        return window
+                ->findChild<QSpinBox *>(QTest::currentDataTag() == QByteArray("fx level")
+                                ? "levSpinBox"
+                                : "timeSpinBox")
+                ->text();
+    };
+    change(this);
+    const QString after = shown();
+    QVERIFY(after != before);
+    QCOMPARE(sentSoFar(), hex(redone)); // the edit itself
+    window->findChild<QTextEdit *>("textEdit")->clear();
+
+    undo();
+    QCOMPARE(sentSoFar(), hex(undone));
+    QCOMPARE(log(), undoLog);
+    QCOMPARE(shown(), before);
+    if (row == 16 && column == 0)
+        QCOMPARE(cell(16, 1), voiceNames[0][3]);
+    QVERIFY(!window->findChild<QAction *>("actionUndo")->isEnabled());
+
+    redo();
+    QCOMPARE(sentSoFar(), hex(redone));
+    QCOMPARE(shown(), after);
+    QVERIFY(window->findChild<QAction *>("actionUndo")->isEnabled());
+    QVERIFY(!window->findChild<QAction *>("actionRedo")->isEnabled());
+}
+
+void TestEditing::stepsGoBackInOrder()
+{
+    edit(16, 3, spin(90));
+    edit(16, 3, spin(80));
+    edit(16, 3, spin(80)); // sent again, but no step: nothing changed
+    edit(0, 2, spin(5));
+    sentSoFar();
+
+    undo();
+    QCOMPARE(cell(0, 2), QStringLiteral("0"));
+    undo();
+    QCOMPARE(cell(16, 3), QStringLiteral("90"));
+    undo();
+    QCOMPARE(cell(16, 3), QStringLiteral("100"));
+    QCOMPARE(sentSoFar(),
+            hex({ "b96318", "b96230", "b90640", "b9631a", "b96224", "b9065a", "b9631a", "b96224",
+                    "b90664" }));
+    QVERIFY(!window->findChild<QAction *>("actionUndo")->isEnabled());
+
+    redo();
+    redo();
+    QCOMPARE(cell(16, 3), QStringLiteral("80"));
+    QCOMPARE(cell(0, 2), QStringLiteral("0"));
+    // A new edit after undoing leaves nothing to redo.
+    edit(16, 4, spin(1));
+    QVERIFY(!window->findChild<QAction *>("actionRedo")->isEnabled());
+    redo();
+    QCOMPARE(cell(0, 2), QStringLiteral("0"));
+    window->buildKitRecord();
+    QCOMPARE(int(currentKit.pads[16].volume), 80);
+    QCOMPARE(int(currentKit.pads[16].pan), 65);
+}
+
+void TestEditing::aKitLoadStartsAFreshHistory()
+{
+    edit(16, 3, spin(90));
+    commitSpin("levSpinBox", 7);
+    KitRecord kit = currentKit;
+    kit.pads[16].volume = 50;
+    openKit(kit);
+    sentSoFar();
+    QVERIFY(!window->findChild<QAction *>("actionUndo")->isEnabled());
+    undo();
+    QVERIFY(sentSoFar().isEmpty());
+    QCOMPARE(cell(16, 3), QStringLiteral("50"));
+    QVERIFY(!window->hasUnsavedEdits());
+}
+
+void TestEditing::unsavedEditsAskBeforeClosing_data()
+{
+    QTest::addColumn<Action>("before"); // what happened before Exit
+    QTest::addColumn<bool>("discard"); // the answer to the question
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+
+    const Action edit = [](TestEditing *t) { t->edit(16, 3, spin(90)); };
+    QTest::newRow("no edits") << Action([](TestEditing *) {}) << false << false << true;
+    QTest::newRow("edit kept") << edit << false << true << false;
+    QTest::newRow("edit discarded") << edit << true << true << true;
+    QTest::newRow("edit undone") << Action([edit](TestEditing *t) {
+        edit(t);
+        t->undo();
+    }) << false << false << true;
+    QTest::newRow("effect edited")
+            << Action([](TestEditing *t) { t->commitSpin("timeSpinBox", 3); }) << false << true
+            << false;
+    QTest::newRow("kit name edited") << Action([](TestEditing *t) {
+        QTest::keyClicks(t->window->findChild<QLineEdit *>("kitNameEdit"), "Jazz");
+    }) << false << true << false;
+    QTest::newRow("edit saved to a file") << Action([edit](TestEditing *t) {
+        edit(t);
+        QTemporaryDir dir;
+        t->answerer->queueFile(dir.filePath("saved.kit"));
+        t->window->findChild<QAction *>("action_S")->trigger();
+        QCOMPARE(t->answerer->boxes.last().text, QStringLiteral("Current kit save ok!"));
+    }) << false << false << true;
+    QTest::newRow("edit saved, then undone") << Action([edit](TestEditing *t) {
+        edit(t);
+        QTemporaryDir dir;
+        t->answerer->queueFile(dir.filePath("saved.kit"));
+        t->window->findChild<QAction *>("action_S")->trigger();
+        t->undo();
+    }) << false << true << false;
+}
+
+void TestEditing::unsavedEditsAskBeforeClosing()
+{
+    QFETCH(Action, before);
+    QFETCH(bool, discard);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    window->show();
+    before(this);
+    answerer->clear();
+    answerer->queueButton(discard ? QMessageBox::Ok : QMessageBox::Cancel);
+    window->findChild<QAction *>("actionExit")->trigger();
+    QCOMPARE(answerer->boxes.size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(answerer->boxes.first(),
+                (ModalAnswerer::Box{ "question", "Discard unsaved changes?" }));
+    QCOMPARE(window->isVisible(), !closed);
+    QCOMPARE(midiOut->isPortOpen(), !closed);
+
+    // A stop signal has no one to ask: the window closes whatever it holds.
+    answerer->clear();
+    window->closeDown();
+    QVERIFY(answerer->boxes.isEmpty());
+    QVERIFY(!window->isVisible());
 }
 
 QTEST_MAIN(TestEditing)
