@@ -1,7 +1,9 @@
 #include "app/mainwindow.h"
 #include "app/messagebox.h"
+#include "files/kitfile.h"
 #include "kit/kitrecord.h"
 #include "protocol/protocolstate.h"
+#include "support/celledit.h"
 #include "support/modalanswerer.h"
 
 #include <QComboBox>
@@ -13,7 +15,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -47,6 +51,9 @@ private slots:
     void showAndBuildKitWidgets_data();
     void showAndBuildKitWidgets();
     void showingAKitSendsNoEffectType();
+    void compareMarksWhatDiffers();
+    void rememberedBetweenRuns();
+    void droppedKitFileOpens();
 
 private:
     template <class T> T *widget(const char *name) const
@@ -57,6 +64,20 @@ private:
         return found;
     }
     QStringList logText() const { return widget<QTextEdit>("textEdit")->toPlainText().split('\n'); }
+    QTableWidgetItem *cell(int row, int column) const
+    {
+        return widget<QTableWidget>("tableWidget")->item(row, column);
+    }
+    /// The texts of File > Open Recent, as the user opens it.
+    QStringList recentEntries() const
+    {
+        auto *menu = widget<QMenu>("menuRecent");
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            texts << action->text();
+        return texts;
+    }
 
     QString startLog;
     ModalAnswerer *answerer = nullptr;
@@ -403,6 +424,168 @@ void TestMainWindow::showingAKitSendsNoEffectType()
     window->showKitRecord();
     QCOMPARE(widget<QComboBox>("typeComboBox")->currentIndex(), 5);
     QCOMPARE(widget<QTextEdit>("textEdit")->toPlainText(), QString());
+}
+
+namespace {
+
+KitRecord plainKit()
+{
+    KitRecord kit;
+    kit.magic = KitRecord::Magic;
+    for (PadRecord &pad : kit.pads)
+        pad = { 0, 1, 64, 0, 100, 64, 10 };
+    setKitName(kit, QStringLiteral("Rock Hall"));
+    return kit;
+}
+
+QString writeKit(const QTemporaryDir &dir, const QString &name, const KitRecord &kit)
+{
+    const QString path = dir.filePath(name);
+    if (writeKitFile(path, kit) != FileWrite::Written)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+} // namespace
+
+void TestMainWindow::compareMarksWhatDiffers()
+{
+    QTemporaryDir dir;
+    window->setFileChooser(answerer->fileChooser());
+    answerer->clear();
+    currentKit = plainKit();
+    window->showKitRecord();
+    KitRecord other = plainKit();
+    other.kitNumber = 5; // not a setting
+    other.pads[6].volume = 81;
+    other.pads[0].group = 2;
+    other.fxLevel = 9;
+    other.fxType = 3;
+    setKitName(other, QStringLiteral("Jazz"));
+    answerer->queueFile(writeKit(dir, "Jazz Club.kit", other));
+    widget<QAction>("actionCompare")->trigger();
+
+    QCOMPARE(logText().last(), QStringLiteral("6 differences with Jazz Club.kit"));
+    QCOMPARE(cell(6, 3)->toolTip(), QStringLiteral("Jazz Club.kit: 81"));
+    QCOMPARE(cell(0, 0)->toolTip(), QStringLiteral("Jazz Club.kit: TOM"));
+    QCOMPARE(cell(0, 1)->toolTip(), QStringLiteral("Jazz Club.kit: #0")); // no voice names here
+    QCOMPARE(widget<QSpinBox>("levSpinBox")->toolTip(), QStringLiteral("Jazz Club.kit: 9"));
+    QCOMPARE(widget<QComboBox>("typeComboBox")->toolTip(),
+            "Jazz Club.kit: " + widget<QComboBox>("typeComboBox")->itemText(3));
+    QCOMPARE(
+            widget<QLineEdit>("kitNameEdit")->toolTip(), QStringLiteral("Jazz Club.kit: \"Jazz\""));
+    QVERIFY(cell(6, 3)->background() != cell(6, 2)->background());
+    QVERIFY(cell(6, 2)->toolTip().isEmpty());
+    QVERIFY(widget<QSpinBox>("timeSpinBox")->toolTip().isEmpty());
+    QVERIFY2(answerer->boxes.isEmpty(), "comparing asks nothing more than the file");
+
+    // An edit of a marked cell takes its mark away; the others stay.
+    editCell(*widget<QTableWidget>("tableWidget"), 6, 3,
+            [](QWidget *editor) { qobject_cast<QSpinBox *>(editor)->setValue(70); });
+    QVERIFY(cell(6, 3)->toolTip().isEmpty());
+    QCOMPARE(cell(6, 3)->background(), cell(6, 2)->background());
+    QVERIFY(!cell(0, 0)->toolTip().isEmpty());
+
+    // The kit compared with itself: nothing marked; a file that is no kit: the box Open shows.
+    window->buildKitRecord();
+    answerer->queueFile(writeKit(dir, "Same.kit", currentKit));
+    widget<QAction>("actionCompare")->trigger();
+    QCOMPARE(logText().last(), QStringLiteral("No differences with Same.kit"));
+    QVERIFY(cell(0, 0)->toolTip().isEmpty());
+    QVERIFY(widget<QLineEdit>("kitNameEdit")->toolTip().isEmpty());
+    QFile junk(dir.filePath("junk.kit"));
+    QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write(QByteArray(300, 'x')) == 300);
+    junk.close();
+    answerer->queueFile(junk.fileName());
+    widget<QAction>("actionCompare")->trigger();
+    QCOMPARE(answerer->boxes, (QList<ModalAnswerer::Box>{ { "error", "Error kit file!" } }));
+
+    // The next kit load takes every mark away.
+    answerer->queueFile(writeKit(dir, "Jazz Club.kit", other));
+    widget<QAction>("actionCompare")->trigger();
+    QVERIFY(!cell(6, 3)->toolTip().isEmpty());
+    currentKit = plainKit();
+    window->showKitRecord();
+    QVERIFY(cell(6, 3)->toolTip().isEmpty());
+    QVERIFY(widget<QSpinBox>("levSpinBox")->toolTip().isEmpty());
+}
+
+void TestMainWindow::rememberedBetweenRuns()
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("padcraft.conf"), QSettings::IniFormat);
+    delete window;
+    window = new MainWindow(&settings);
+    window->setFileChooser(answerer->fileChooser());
+    QCOMPARE(recentEntries(), QStringList{ "(none)" });
+
+    QTemporaryDir kits;
+    QStringList paths;
+    for (int i = 1; i <= 9; ++i)
+        paths << writeKit(kits, QStringLiteral("Kit %1.kit").arg(i), plainKit());
+    for (const QString &path : paths) {
+        answerer->queueFile(path);
+        widget<QAction>("action_O")->trigger();
+    }
+    // The same file again goes to the top, once.
+    answerer->queueFile(paths[4]);
+    widget<QAction>("action_O")->trigger();
+    window->show();
+    window->resize(1100, 700);
+    window->close();
+    QCOMPARE(settings.value("files/lastFolder").toString(), kits.path());
+
+    delete window;
+    window = new MainWindow(&settings);
+    window->setFileChooser(answerer->fileChooser());
+    window->showAsLastTime();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), QSize(1100, 700));
+    QFile::remove(paths[8]);
+    QCOMPARE(recentEntries(),
+            QStringList({ "&1 Kit 5.kit", "&2 Kit 8.kit", "&3 Kit 7.kit", "&4 Kit 6.kit",
+                    "&5 Kit 4.kit", "&6 Kit 3.kit", "&7 Kit 2.kit" }));
+    QCOMPARE(logText().last(),
+            "Kit file not found, removed from Open Recent: " + QDir::cleanPath(paths[8]));
+
+    // An entry opens its file as Open does, and File > Open starts in the last folder.
+    answerer->clear();
+    widget<QMenu>("menuRecent")->actions()[6]->trigger();
+    QCOMPARE(answerer->boxes, (QList<ModalAnswerer::Box>{ { "info", "File load ok!" } }));
+    QCOMPARE(kitName(currentKit), QStringLiteral("Rock Hall"));
+    widget<QAction>("action_O")->trigger(); // cancelled
+    QCOMPARE(answerer->fileDialogFolders, QStringList{ kits.path() });
+}
+
+void TestMainWindow::droppedKitFileOpens()
+{
+    QTemporaryDir dir;
+    window->setFileChooser(answerer->fileChooser());
+    answerer->clear();
+    KitRecord kit = plainKit();
+    setKitName(kit, QStringLiteral("Dropped"));
+    const QString kitPath = writeKit(dir, "Dropped.KIT", kit);
+    const QString textPath = dir.filePath("notes.txt");
+    QFile(textPath).open(QIODevice::WriteOnly);
+
+    QMimeData notAKit;
+    notAKit.setUrls({ QUrl::fromLocalFile(textPath) });
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &notAKit, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QApplication::sendEvent(window, &refused);
+    QVERIFY(!refused.isAccepted());
+
+    QMimeData files;
+    files.setUrls({ QUrl::fromLocalFile(textPath), QUrl::fromLocalFile(kitPath) });
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    QTRY_COMPARE(answerer->boxes.size(), 1);
+    QCOMPARE(answerer->boxes.first(), (ModalAnswerer::Box{ "info", "File load ok!" }));
+    QCOMPARE(widget<QLineEdit>("kitNameEdit")->text(), QStringLiteral("Dropped"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QtTest>
@@ -50,6 +51,8 @@ private slots:
     void backEndChoice();
     void ownPortsAreNotListed_data();
     void ownPortsAreNotListed();
+    void chosenPortsAreRememberedByName();
+    void portsThatComeAndGoAreListed();
 
 private:
     void openWindow();
@@ -491,6 +494,74 @@ void TestMidiPorts::ownPortsAreNotListed()
     QTRY_COMPARE(delivered.size(), 1);
     releaseMidiPort(otherIn);
     releaseMidiPort(otherOut);
+}
+
+void TestMidiPorts::chosenPortsAreRememberedByName()
+{
+    peer->addSource("A");
+    const int b = peer->addSource("B");
+    peer->addSource("C");
+    peer->addSink("D");
+    peer->addSink("E");
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("padcraft.conf"), QSettings::IniFormat);
+    window = new MainWindow(&settings);
+    QVERIFY(box("inComboBox")->currentText().endsWith(":C")); // nothing chosen yet: the last
+    box("inComboBox")->setCurrentIndex(box("inComboBox")->findText(":B", Qt::MatchEndsWith));
+    box("outComboBox")->setCurrentIndex(box("outComboBox")->findText(":D", Qt::MatchEndsWith));
+    delete window;
+
+    // The next run opens them although they are not last; so does Refresh.
+    window = new MainWindow(&settings);
+    QVERIFY(box("inComboBox")->currentText().endsWith(":B"));
+    QVERIFY(box("outComboBox")->currentText().endsWith(":D"));
+    peer->addSource("F");
+    window->findChild<QPushButton *>("refdevPushButton")->click();
+    QVERIFY(box("inComboBox")->currentText().endsWith(":B"));
+    recordInput();
+    peer->send(b, QByteArray::fromHex("f00b0bf7"));
+    QTRY_COMPARE(delivered, QList<QByteArray>{ QByteArray::fromHex("f00b0bf7") });
+    delete window;
+
+    // A chosen port that is not there: the last one, as without a choice.
+    peer->removeSource(b);
+    window = new MainWindow(&settings);
+    QVERIFY(box("inComboBox")->currentText().endsWith(":F"));
+    QVERIFY(box("outComboBox")->currentText().endsWith(":D"));
+    QCOMPARE(settings.value("ports/input").toString().section(':', -1), QStringLiteral("B"));
+}
+
+void TestMidiPorts::portsThatComeAndGoAreListed()
+{
+    const int a = peer->addSource("A");
+    peer->addSink("C");
+    openWindow();
+    deviceModel = 0;
+    box("kitComboBox")->addItems({ "1", "2" });
+    const QString before = log();
+
+    // Within about two seconds, and without Refresh.
+    peer->addSource("B");
+    peer->addSink("D");
+    QTRY_COMPARE_WITH_TIMEOUT(box("inComboBox")->count(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(box("outComboBox")->count(), 2, 3000);
+    QVERIFY(box("inComboBox")->currentText().endsWith(":A"));
+    QVERIFY(box("outComboBox")->currentText().endsWith(":C"));
+    QVERIFY(midiIn->isPortOpen());
+    QCOMPARE(log(), before);
+
+    // The open input goes: it is closed and logged, and nothing else changes.
+    const QString name = box("inComboBox")->currentText();
+    peer->removeSource(a);
+    QTRY_COMPARE_WITH_TIMEOUT(box("inComboBox")->count(), 1, 3000);
+    QVERIFY(!midiIn->isPortOpen());
+    QCOMPARE(box("inComboBox")->currentIndex(), -1);
+    QVERIFY(log().endsWith(QStringLiteral("MIDI input \"%1\" is gone; it was closed.").arg(name)));
+    QVERIFY(midiOut->isPortOpen());
+    QVERIFY(box("outComboBox")->currentText().endsWith(":C"));
+    QCOMPARE(deviceModel, 0);
+    QCOMPARE(box("kitComboBox")->count(), 2);
+    QVERIFY(answerer->boxes.isEmpty());
 }
 
 QTEST_MAIN(TestMidiPorts)

@@ -16,6 +16,8 @@ public:
 
     QStringList choose(QWidget *, const FileQuestion &question) override
     {
+        if (answerer)
+            answerer->fileDialogFolders.append(question.folder);
         const QString name = answerer ? answerer->takeFile(question.caption) : QString();
         return name.isEmpty() ? QStringList() : QStringList{ name };
     }
@@ -34,6 +36,7 @@ void ModalAnswerer::clear()
 {
     boxes.clear();
     fileDialogCaptions.clear();
+    fileDialogFolders.clear();
     buttons.clear();
     files.clear();
     unexpectedFileDialogs = 0;

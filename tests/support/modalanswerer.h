@@ -38,6 +38,8 @@ public:
 
     QList<Box> boxes;
     QStringList fileDialogCaptions;
+    /// Where each question through fileChooser() would have started.
+    QStringList fileDialogFolders;
     /// File dialogs that found no queued name and were cancelled.
     int unexpectedFileDialogs = 0;
 
