@@ -203,10 +203,16 @@ void TestEndToEnd::liveEditsReachTheModuleAndSaveKeepsThem()
             [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(10); });
     QTRY_VERIFY(module.trace().contains("event pad 16 volume 99"));
     QTRY_VERIFY(module.trace().contains("event pad 6 group 1 voice 10"));
+    QVERIFY(window->hasUnsavedEdits());
 
     window->findChild<QPushButton *>("savePushButton")->click();
     QTRY_COMPARE(answerer->boxes.size(), 2);
     QCOMPARE(answerer->boxes.last(), (Box{ "info", "Save ok!" }));
+    QVERIFY(!window->hasUnsavedEdits());
+    // Undo is heard too; what the module holds in its slot stays as saved.
+    window->findChild<QAction *>("actionUndo")->trigger();
+    QTRY_COMPARE(module.trace().filter("event pad 6 group 1 voice").size(), 2);
+    QVERIFY(window->hasUnsavedEdits());
     auto *kits = window->findChild<QComboBox *>("kitComboBox");
     kits->setCurrentIndex(1);
     QTRY_VERIFY(log().contains("Kit 2 Load OK"));
