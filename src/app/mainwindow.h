@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KitJob;
@@ -112,6 +113,9 @@ private:
     void unmarkDifference(QTableWidgetItem *cell);
     void unmarkDifference(QWidget *widget);
     void unmarkAllDifferences();
+    /// Reads a kit file, remembering its folder; nothing, after the box that says why, when it
+    /// cannot be opened or is no kit file.
+    std::optional<KitRecord> readKitFileOrSay(const QString &fileName);
     /// Keeps `fileName` at the top of File > Open Recent.
     void rememberRecentFile(const QString &fileName);
     void fillRecentMenu();

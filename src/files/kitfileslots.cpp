@@ -41,22 +41,26 @@ void MainWindow::on_action_O_triggered()
         openKitFile(fileName);
 }
 
-void MainWindow::openKitFile(const QString &fileName)
+std::optional<KitRecord> MainWindow::readKitFileOrSay(const QString &fileName)
 {
     lastDir = QFileInfo(fileName).absolutePath();
-
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         box::critical(this, QStringLiteral("error"), QStringLiteral("File open error!"));
-        return;
+        return std::nullopt;
     }
-    // Read aside first: a short or foreign file must leave the current kit as it is.
     const std::optional<KitRecord> kit = readKitFile(file);
-    file.close();
-    if (!kit) {
+    if (!kit)
         box::critical(this, QStringLiteral("error"), QStringLiteral("Error kit file!"));
+    return kit;
+}
+
+void MainWindow::openKitFile(const QString &fileName)
+{
+    // Read aside first: a short or foreign file must leave the current kit as it is.
+    const std::optional<KitRecord> kit = readKitFileOrSay(fileName);
+    if (!kit)
         return;
-    }
     currentKit = *kit;
     appendLog(QStringLiteral("Kit file read ok."));
     selectKitQuietly(int(currentKit.kitNumber));

@@ -2,13 +2,10 @@
 // kit load or an edit of them.
 #include "app/mainwindow.h"
 
-#include "app/messagebox.h"
-#include "files/kitfile.h"
 #include "kit/kitdiff.h"
 #include "kit/kittable.h"
 #include "ui_mainwindow.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -25,19 +22,9 @@ void MainWindow::on_actionCompare_triggered()
             QStringLiteral("Compare with kit file... "), QStringLiteral("kit file(*.kit)"));
     if (fileName.isEmpty())
         return;
-    lastDir = QFileInfo(fileName).absolutePath();
-
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        box::critical(this, QStringLiteral("error"), QStringLiteral("File open error!"));
+    const std::optional<KitRecord> kit = readKitFileOrSay(fileName);
+    if (!kit)
         return;
-    }
-    const std::optional<KitRecord> kit = readKitFile(file);
-    file.close();
-    if (!kit) {
-        box::critical(this, QStringLiteral("error"), QStringLiteral("Error kit file!"));
-        return;
-    }
 
     unmarkAllDifferences();
     const QString name = QFileInfo(fileName).fileName();
