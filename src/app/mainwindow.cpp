@@ -224,8 +224,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
     midiIn->closePort();
     midiOut->closePort();
     if (settings) {
-        settings->setValue(geometryKey, saveGeometry());
-        settings->setValue(stateKey, saveState());
+        // A window stopped before it was ever shown has no size or place of its own to keep.
+        if (isVisible()) {
+            settings->setValue(geometryKey, saveGeometry());
+            settings->setValue(stateKey, saveState());
+        }
         settings->setValue(lastFolderKey, lastDir);
     }
     event->accept();

@@ -107,15 +107,17 @@ void MainWindow::fillRecentMenu()
 {
     QMenu *menu = ui->menuRecent;
     menu->clear();
-    QStringList recent = settings ? settings->value(recentKey).toStringList() : QStringList();
+    const QStringList remembered =
+            settings ? settings->value(recentKey).toStringList() : QStringList();
     // Files moved or deleted since are dropped, and the user told which.
-    for (const QString &path : QStringList(recent)) {
-        if (!QFileInfo(path).isFile()) {
-            recent.removeAll(path);
+    QStringList recent;
+    for (const QString &path : remembered) {
+        if (QFileInfo(path).isFile())
+            recent << path;
+        else
             appendLog(QStringLiteral("Kit file not found, removed from Open Recent: ") + path);
-        }
     }
-    if (settings)
+    if (recent != remembered)
         settings->setValue(recentKey, recent);
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
