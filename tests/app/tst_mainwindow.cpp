@@ -515,6 +515,11 @@ void TestMainWindow::rememberedBetweenRuns()
     QTemporaryDir dir;
     QSettings settings(dir.filePath("padcraft.conf"), QSettings::IniFormat);
     delete window;
+    // Stopped before it was shown (a signal during a start-up box): no size or place to keep.
+    window = new MainWindow(&settings);
+    window->closeDown();
+    QVERIFY(!settings.contains("window/geometry"));
+    delete window;
     window = new MainWindow(&settings);
     window->setFileChooser(answerer->fileChooser());
     QCOMPARE(recentEntries(), QStringList{ "(none)" });
