@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages that building, running and testing Padcraft need, when
-# any of them is missing. Needs root or sudo for apt-get.
+# Installs the Debian/Ubuntu packages that building, running, testing and packaging Padcraft
+# need, when any of them is missing. Needs root or sudo for apt-get.
+# PADCRAFT_QT_MAJOR=6 installs Qt 6 instead of Qt 5.
 set -euo pipefail
 
+case "${PADCRAFT_QT_MAJOR:-5}" in
+  5) qt=(qtbase5-dev) ;;
+  6) qt=(qt6-base-dev) ;;
+  *) echo "PADCRAFT_QT_MAJOR must be 5 or 6" >&2; exit 2 ;;
+esac
 packages=(
   build-essential cmake pkg-config clang-format
-  qtbase5-dev librtmidi-dev
+  "${qt[@]}" librtmidi-dev libjack-jackd2-dev
   jackd2
-  xvfb xauth fonts-dejavu-core
+  # The captions end in a full-width colon, which DejaVu lacks: WenQuanYi Micro Hei has it.
+  xvfb xauth fonts-dejavu-core fonts-wqy-microhei
+  # The checks of the desktop entry and the AppStream data, and the Debian package.
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

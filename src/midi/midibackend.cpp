@@ -1,8 +1,70 @@
 #include "midi/midibackend.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <iostream>
+#include <jack/jack.h>
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+// libjack reports on the thread that failed; std::cerr is one for the whole program.
+thread_local int quietDepth = 0;
+std::mutex cerrLock;
+int cerrDepth = 0;
+std::streambuf *savedCerr = nullptr;
+std::mutex sinkLock;
+std::function<void(const QString &)> librarySink;
+
+void libraryMessage(const char *text)
+{
+    if (quietDepth > 0)
+        return;
+    std::lock_guard<std::mutex> guard(sinkLock);
+    if (librarySink)
+        librarySink(QString::fromLocal8Bit(text).trimmed());
+}
+
+// RtMidi's warnings go here while the libraries are kept quiet.
+std::ostringstream &swallowed()
+{
+    static std::ostringstream stream;
+    return stream;
+}
+
+} // namespace
+
+QuietMidiLibraries::QuietMidiLibraries()
+{
+    static std::once_flag routed;
+    std::call_once(routed, [] {
+        jack_set_error_function(&libraryMessage);
+        jack_set_info_function(&libraryMessage);
+    });
+    ++quietDepth;
+    std::lock_guard<std::mutex> guard(cerrLock);
+    if (cerrDepth++ == 0)
+        savedCerr = std::cerr.rdbuf(swallowed().rdbuf());
+}
+
+QuietMidiLibraries::~QuietMidiLibraries()
+{
+    --quietDepth;
+    std::lock_guard<std::mutex> guard(cerrLock);
+    if (--cerrDepth == 0) {
+        std::cerr.rdbuf(savedCerr);
+        swallowed().str(std::string());
+    }
+}
+
+void setMidiLibrarySink(std::function<void(const QString &)> sink)
+{
+    std::lock_guard<std::mutex> guard(sinkLock);
+    librarySink = std::move(sink);
+}
 
 void registerMidiMetaTypes()
 {
@@ -10,18 +72,27 @@ void registerMidiMetaTypes()
     qRegisterMetaType<std::vector<unsigned char>>("std::vector<unsigned char>");
 }
 
+std::vector<RtMidi::Api> midiApisToTry(
+        std::vector<RtMidi::Api> apis, const QByteArray &wanted, bool alsaSequencer)
+{
+    const std::string name = wanted.toLower().toStdString();
+    const RtMidi::Api chosen =
+            name.empty() ? RtMidi::UNSPECIFIED : RtMidi::getCompiledApiByName(name);
+    // Trying ALSA without a sequencer only makes alsa-lib and RtMidi print on the terminal.
+    if (!alsaSequencer && chosen != RtMidi::LINUX_ALSA)
+        apis.erase(std::remove(apis.begin(), apis.end(), RtMidi::LINUX_ALSA), apis.end());
+    const auto found = std::find(apis.begin(), apis.end(), chosen);
+    if (chosen != RtMidi::UNSPECIFIED && found != apis.end())
+        std::rotate(apis.begin(), found, found + 1);
+    return apis;
+}
+
 std::vector<RtMidi::Api> midiApisToTry()
 {
-    std::vector<RtMidi::Api> apis;
-    RtMidi::getCompiledApi(apis);
-    const std::string wanted = qgetenv("PADCRAFT_MIDI_API").toLower().toStdString();
-    if (!wanted.empty()) {
-        const RtMidi::Api chosen = RtMidi::getCompiledApiByName(wanted);
-        const auto found = std::find(apis.begin(), apis.end(), chosen);
-        if (found != apis.end())
-            std::rotate(apis.begin(), found, found + 1);
-    }
-    return apis;
+    std::vector<RtMidi::Api> compiled;
+    RtMidi::getCompiledApi(compiled);
+    return midiApisToTry(
+            compiled, qgetenv("PADCRAFT_MIDI_API"), QFile::exists(QStringLiteral("/dev/snd/seq")));
 }
 
 void waitForJackCycles()

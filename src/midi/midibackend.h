@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,13 @@ Q_DECLARE_METATYPE(std::vector<unsigned char>)
 /// worker's thread reach the log too. Safe to call more than once.
 void registerMidiMetaTypes();
 
-/// The RtMidi back ends to try, best first: the one named by PADCRAFT_MIDI_API ("alsa" or
-/// "jack"), then every compiled one in RtMidi's order.
+/// The RtMidi back ends to try, best first: the one named by `wanted` ("alsa" or "jack", any
+/// case), then the others of `compiled` in RtMidi's order, leaving out ALSA where there is no
+/// ALSA sequencer (unless `wanted` names it).
+std::vector<RtMidi::Api> midiApisToTry(
+        std::vector<RtMidi::Api> compiled, const QByteArray &wanted, bool alsaSequencer);
+/// The back ends to try on this machine: those compiled in, PADCRAFT_MIDI_API first, ALSA only
+/// where /dev/snd/seq exists.
 std::vector<RtMidi::Api> midiApisToTry();
 
 /// Once a back end has reached its MIDI system, true; otherwise asks again, quietly (a JACK
@@ -90,11 +96,29 @@ template <class Port> void releaseMidiPort(std::unique_ptr<Port> &port)
     port.reset();
 }
 
+/// While one lives, on its thread, the MIDI libraries keep off the terminal: what RtMidi prints
+/// on std::cerr (its warnings before an error callback can be set) and what libjack reports
+/// (for each failed attempt to reach a server) are dropped. Their substance reaches the user
+/// as the error that comes with them ("No MIDI system could be started (...)").
+class QuietMidiLibraries
+{
+public:
+    QuietMidiLibraries();
+    ~QuietMidiLibraries();
+    QuietMidiLibraries(const QuietMidiLibraries &) = delete;
+    QuietMidiLibraries &operator=(const QuietMidiLibraries &) = delete;
+};
+
+/// Where libjack's messages go at other times, called from whichever thread reports them; an
+/// empty sink drops them.
+void setMidiLibrarySink(std::function<void(const QString &text)> sink);
+
 /// Asks the back end for its ports with errors captured instead of reported. False, with
 /// RtMidi's words in `problem`, when the back end cannot reach its MIDI system (a JACK back end
 /// without a running server). Leaves no error callback installed.
 template <class Port> bool midiSystemReachable(Port &port, QString *problem = nullptr)
 {
+    const QuietMidiLibraries quiet;
     QString captured;
     port.setErrorCallback(
             [](RtMidiError::Type, const std::string &text, void *sink) {
@@ -114,6 +138,7 @@ template <class Port> bool midiSystemReachable(Port &port, QString *problem = nu
 template <class Port>
 std::unique_ptr<Port> startMidiPort(const std::string &clientName, QString *failure)
 {
+    const QuietMidiLibraries quiet;
     QStringList reasons;
     std::unique_ptr<Port> fallback;
     for (RtMidi::Api api : midiApisToTry()) {

@@ -15,12 +15,20 @@ QMidiIn::QMidiIn(QObject *parent) : QObject(parent)
         return;
     midiin->setCallback(&QMidiIn::inputCallback, this);
     midiin->setErrorCallback(&QMidiIn::errorCallback, this);
+    // What libjack reports from now on reaches the log as the port's own warnings do.
+    setMidiLibrarySink([this](const QString &text) {
+        QMetaObject::invokeMethod(
+                this, [this, text] { emit midiErrorOccured(RtMidiError::WARNING, text); },
+                Qt::QueuedConnection);
+    });
     ownports::addLister(this, ownports::Listed::Sources,
             [this] { return failure.isEmpty() ? systemPortNames(*midiin) : QStringList(); });
 }
 
 QMidiIn::~QMidiIn()
 {
+    if (midiin)
+        setMidiLibrarySink(nullptr);
     ownports::removeLister(this);
     if (midiin) {
         // Stop the input thread before the object it calls back into goes away.

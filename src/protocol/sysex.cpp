@@ -51,7 +51,7 @@ QByteArray pack(const QByteArray &data)
     QByteArray packed;
     packed.reserve(packedLength(data.size()));
     for (int start = 0; start < data.size(); start += 7) {
-        const int count = std::min(7, data.size() - start);
+        const int count = std::min(7, int(data.size()) - start);
         const int msbAt = packed.size();
         quint8 msb = 0;
         packed.append('\0');
@@ -220,7 +220,7 @@ IdentifyReply parseIdentifyReply(const QByteArray &message)
     reply.model = byteAt(message, 9);
     // The packed bytes end before the closing F7; a count that runs past them is cut.
     const int announced = byteAt(message, 8);
-    const int held = std::max(0, message.size() - 11);
+    const int held = std::max(0, int(message.size()) - 11);
     const QByteArray packed = message.mid(10, std::min(announced, held));
     reply.info = unpack(packed).left(deviceInfoSize);
     return reply;

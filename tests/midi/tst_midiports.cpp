@@ -70,6 +70,8 @@ private:
     QList<QList<int>> deliveredFields;
 };
 
+Q_DECLARE_METATYPE(std::vector<RtMidi::Api>)
+
 void TestMidiPorts::initTestCase()
 {
     QString error;
@@ -418,28 +420,31 @@ void TestMidiPorts::fallsBackWhenTheFirstBackEndCannotStart()
 
 void TestMidiPorts::backEndChoice_data()
 {
+    using Apis = std::vector<RtMidi::Api>;
     QTest::addColumn<QByteArray>("setting");
-    QTest::addColumn<int>("first");
-    QTest::newRow("jack") << QByteArray("jack") << int(RtMidi::UNIX_JACK);
-    QTest::newRow("JACK") << QByteArray("JACK") << int(RtMidi::UNIX_JACK);
-    QTest::newRow("alsa") << QByteArray("alsa") << int(RtMidi::LINUX_ALSA);
-    QTest::newRow("unknown keeps RtMidi's order") << QByteArray("coreaudio") << -1;
-    QTest::newRow("unset keeps RtMidi's order") << QByteArray() << -1;
+    QTest::addColumn<bool>("sequencer"); // /dev/snd/seq exists
+    QTest::addColumn<Apis>("tried");
+    const RtMidi::Api alsa = RtMidi::LINUX_ALSA;
+    const RtMidi::Api jack = RtMidi::UNIX_JACK;
+    QTest::newRow("jack") << QByteArray("jack") << true << Apis{ jack, alsa };
+    QTest::newRow("JACK") << QByteArray("JACK") << true << Apis{ jack, alsa };
+    QTest::newRow("alsa") << QByteArray("alsa") << true << Apis{ alsa, jack };
+    QTest::newRow("unknown keeps RtMidi's order")
+            << QByteArray("coreaudio") << true << Apis{ alsa, jack };
+    QTest::newRow("unset keeps RtMidi's order") << QByteArray() << true << Apis{ alsa, jack };
+    QTest::newRow("no sequencer: no ALSA") << QByteArray() << false << Apis{ jack };
+    QTest::newRow("no sequencer, jack") << QByteArray("jack") << false << Apis{ jack };
+    QTest::newRow("no sequencer, alsa asked for")
+            << QByteArray("alsa") << false << Apis{ alsa, jack };
 }
 
 void TestMidiPorts::backEndChoice()
 {
     QFETCH(QByteArray, setting);
-    QFETCH(int, first);
-    std::vector<RtMidi::Api> compiled;
-    RtMidi::getCompiledApi(compiled);
-    const QByteArray saved = qgetenv("PADCRAFT_MIDI_API");
-    qputenv("PADCRAFT_MIDI_API", setting);
-    const std::vector<RtMidi::Api> apis = midiApisToTry();
-    qputenv("PADCRAFT_MIDI_API", saved);
-
-    QCOMPARE(apis.size(), compiled.size());
-    QCOMPARE(int(apis.front()), first < 0 ? int(compiled.front()) : first);
+    QFETCH(bool, sequencer);
+    QFETCH(std::vector<RtMidi::Api>, tried);
+    const std::vector<RtMidi::Api> compiled{ RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK };
+    QCOMPARE(midiApisToTry(compiled, setting, sequencer), tried);
 }
 
 void TestMidiPorts::ownPortsAreNotListed_data()

@@ -82,7 +82,7 @@ QStringList ModuleRig::log() const
 QString ModuleRig::whatHappened()
 {
     const QStringList trace = module.trace();
-    return "module: " + trace.mid(std::max(0, trace.size() - 6)).join(" | ")
+    return "module: " + trace.mid(std::max(0, int(trace.size()) - 6)).join(" | ")
             + "\nlog: " + (window ? log().join(" | ") : QString());
 }
 

@@ -243,6 +243,12 @@ void TestEndToEnd::stopSignalsCloseLikeExit()
                 qPrintable(error));
     const auto editorPorts = [] { return jackSources().filter("RtMidi Output Client").size(); };
     QProcess editor;
+    // Where there is no ALSA sequencer, the editor finds JACK by itself, and quietly.
+    if (!QFile::exists("/dev/snd/seq")) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("PADCRAFT_MIDI_API");
+        editor.setProcessEnvironment(environment);
+    }
     editor.start(QStringLiteral(PADCRAFT_EDITOR_PATH), QStringList());
     QVERIFY(editor.waitForStarted());
     // The offscreen platform says this of every window it shows, a box or the main window.
@@ -257,6 +263,13 @@ void TestEndToEnd::stopSignalsCloseLikeExit()
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor.exitCode(), 128 + signalNumber);
     QCOMPARE(editorPorts(), 0);
+    // Nothing of the MIDI libraries on the terminal: ALSA is not tried without a sequencer,
+    // and what RtMidi and libjack have to say goes to the log.
+    said += editor.readAllStandardError();
+    const QRegularExpression library(
+            "ALSA|Midi(In|Out)|jack", QRegularExpression::CaseInsensitiveOption);
+    for (const QString &line : QString::fromLocal8Bit(said).split('\n'))
+        QVERIFY2(!line.contains(library), qPrintable(line));
 }
 
 QTEST_MAIN(TestEndToEnd)
