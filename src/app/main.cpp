@@ -7,6 +7,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Desktops match the window to its launcher and icon by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.padcraft.Padcraft"));
     // Before the window: its constructor may already wait in a box (no MIDI ports, say).
     StopSignals stops;
     MainWindow *running = nullptr;

@@ -7,6 +7,7 @@
 #include "support/modalanswerer.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -54,6 +56,7 @@ private slots:
     void compareMarksWhatDiffers();
     void rememberedBetweenRuns();
     void droppedKitFileOpens();
+    void captionsColonHasAFont();
 
 private:
     template <class T> T *widget(const char *name) const
@@ -591,6 +594,24 @@ void TestMainWindow::droppedKitFileOpens()
     QTRY_COMPARE(answerer->boxes.size(), 1);
     QCOMPARE(answerer->boxes.first(), (ModalAnswerer::Box{ "info", "File load ok!" }));
     QCOMPARE(widget<QLineEdit>("kitNameEdit")->text(), QStringLiteral("Dropped"));
+}
+
+void TestMainWindow::captionsColonHasAFont()
+{
+    // The captions end in a full-width colon, which DejaVu lacks: without another font that
+    // has it, it is drawn as an empty box (scripts/install-deps.sh installs one).
+    QVERIFY(widget<QLabel>("label")->text().contains(QChar(0xFF1A)));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QStringList families = QFontDatabase::families();
+#else
+    const QStringList families = QFontDatabase().families();
+#endif
+    QStringList having;
+    for (const QString &family : families) {
+        if (QRawFont::fromFont(QFont(family)).supportsCharacter(QChar(0xFF1A)))
+            having << family;
+    }
+    QVERIFY2(!having.isEmpty(), "no installed font has U+FF1A");
 }
 
 QTEST_MAIN(TestMainWindow)
