@@ -29,7 +29,8 @@ for kind in "${kinds[@]}"; do
       export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0
       export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
       export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-      selection=(-E '^format$')
+      # The format and install checks test no code of ours.
+      selection=(-E '^(format|install)$')
       ;;
     thread)
       cmake --build "$dir" -j"$(nproc)" --target padcraft-module soundnames "${thread_tests[@]}"
