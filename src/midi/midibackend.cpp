@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSet>
 #include <QThread>
 #include <algorithm>
 #include <iostream>
@@ -18,14 +19,21 @@ int cerrDepth = 0;
 std::streambuf *savedCerr = nullptr;
 std::mutex sinkLock;
 std::function<void(const QString &)> librarySink;
+QSet<QString> reported; // what librarySink has been told
 
 void libraryMessage(const char *text)
 {
     if (quietDepth > 0)
         return;
+    // Busy traffic from another device makes libjack repeat a report every process cycle: each
+    // text is passed on once, and only so many texts at all.
+    constexpr int mostTexts = 32;
+    const QString line = QString::fromLocal8Bit(text).trimmed();
     std::lock_guard<std::mutex> guard(sinkLock);
-    if (librarySink)
-        librarySink(QString::fromLocal8Bit(text).trimmed());
+    if (!librarySink || reported.size() >= mostTexts || reported.contains(line))
+        return;
+    reported.insert(line);
+    librarySink(line);
 }
 
 // RtMidi's warnings go here while the libraries are kept quiet.
@@ -64,6 +72,7 @@ void setMidiLibrarySink(std::function<void(const QString &)> sink)
 {
     std::lock_guard<std::mutex> guard(sinkLock);
     librarySink = std::move(sink);
+    reported.clear();
 }
 
 void registerMidiMetaTypes()

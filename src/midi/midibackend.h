@@ -109,8 +109,8 @@ public:
     QuietMidiLibraries &operator=(const QuietMidiLibraries &) = delete;
 };
 
-/// Where libjack's messages go at other times, called from whichever thread reports them; an
-/// empty sink drops them.
+/// Where libjack's messages go at other times, called from whichever thread reports them, each
+/// text once (a busy line makes libjack repeat itself every cycle); an empty sink drops them.
 void setMidiLibrarySink(std::function<void(const QString &text)> sink);
 
 /// Asks the back end for its ports with errors captured instead of reported. False, with

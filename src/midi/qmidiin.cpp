@@ -18,7 +18,10 @@ QMidiIn::QMidiIn(QObject *parent) : QObject(parent)
     // What libjack reports from now on reaches the log as the port's own warnings do.
     setMidiLibrarySink([this](const QString &text) {
         QMetaObject::invokeMethod(
-                this, [this, text] { emit midiErrorOccured(RtMidiError::WARNING, text); },
+                this,
+                [this, text] {
+                    emit midiErrorOccured(RtMidiError::WARNING, QStringLiteral("JACK: ") + text);
+                },
                 Qt::QueuedConnection);
     });
     ownports::addLister(this, ownports::Listed::Sources,

@@ -525,7 +525,15 @@ void TestFaults::floodOfForeignMessagesIsIgnored()
     // AddressSanitizer holds freed memory in quarantine, so there only the live count tells.
     QVERIFY2(growth < 64 * 1024 * 1024, qPrintable(QString::number(growth)));
 #endif
-    QCOMPARE(log(), logBefore);
+    // Nothing of the flood is taken for the module's; what JACK says of a source that sends
+    // too much is logged, once.
+    QStringList after = log();
+    const QStringList jack = after.filter(QRegularExpression("^0:JACK: "));
+    for (const QString &line : jack)
+        QCOMPARE(jack.count(line), 1);
+    for (const QString &line : jack)
+        after.removeOne(line);
+    QCOMPARE(after, logBefore);
     if (!duringSaveAll)
         QVERIFY(answerer->boxes.isEmpty());
 
