@@ -31,6 +31,27 @@ void sendVoice(int row, int group, int voice)
     sendPadParameter(1, quint8(row), quint8((*code >> 4) & 0xFF));
 }
 
+// The byte of a number column (pitch, volume, pan, effect send).
+quint8 &padNumber(PadRecord &pad, int column)
+{
+    switch (column) {
+    case PitchColumn:
+        return pad.pitch;
+    case PanColumn:
+        return pad.pan;
+    case VolumeColumn:
+        return pad.volume;
+    default:
+        return pad.fxSend;
+    }
+}
+
+// Pitch and pan are stored + 64 and shown centred on 0.
+int shownOffset(int column)
+{
+    return column == PitchColumn || column == PanColumn ? 64 : 0;
+}
+
 } // namespace
 
 void sendPadParameter(quint8 param, quint8 row, quint8 value)
@@ -63,16 +84,10 @@ void MainWindow::padEdited(int row, int column, int value)
         after.voice = quint16(value);
         break;
     case PitchColumn:
-        after.pitch = quint8(value + 64);
-        break;
     case PanColumn:
-        after.pan = quint8(value + 64);
-        break;
     case VolumeColumn:
-        after.volume = quint8(value);
-        break;
     case FxSendColumn:
-        after.fxSend = quint8(value);
+        padNumber(after, column) = quint8(value + shownOffset(column));
         break;
     default:
         return;
@@ -108,26 +123,14 @@ void MainWindow::putPad(int row, const PadRecord &pad, int column)
                 Qt::DisplayRole, voiceNames[std::size_t(groupIndex(shown.group))].value(pad.voice));
         sendVoice(row, groupIndex(shown.group), pad.voice);
         return;
-    case PitchColumn:
-        shown.pitch = pad.pitch;
-        cell->setData(Qt::EditRole, int(pad.pitch) - 64);
-        sendPadParameter(padParamForColumn[std::size_t(column)], quint8(row), pad.pitch);
+    default: {
+        PadRecord source = pad;
+        const quint8 byte = padNumber(source, column);
+        padNumber(shown, column) = byte;
+        cell->setData(Qt::EditRole, int(byte) - shownOffset(column));
+        sendPadParameter(padParamForColumn[std::size_t(column)], quint8(row), byte);
         return;
-    case PanColumn:
-        shown.pan = pad.pan;
-        cell->setData(Qt::EditRole, int(pad.pan) - 64);
-        sendPadParameter(padParamForColumn[std::size_t(column)], quint8(row), pad.pan);
-        return;
-    case VolumeColumn:
-        shown.volume = pad.volume;
-        cell->setData(Qt::EditRole, int(pad.volume));
-        sendPadParameter(padParamForColumn[std::size_t(column)], quint8(row), pad.volume);
-        return;
-    case FxSendColumn:
-        shown.fxSend = pad.fxSend;
-        cell->setData(Qt::EditRole, int(pad.fxSend));
-        sendPadParameter(padParamForColumn[std::size_t(column)], quint8(row), pad.fxSend);
-        return;
+    }
     }
 }
 
@@ -168,8 +171,7 @@ void MainWindow::on_timeSpinBox_editingFinished()
 
 void MainWindow::effectEdited(Effect effect, int value)
 {
-    int &shown = shownEffects[std::size_t(effect)];
-    const int before = shown;
+    const int before = shownEffects[std::size_t(effect)];
     // Sent on every commit, changed or not, as the table's numbers are.
     putEffect(effect, value);
     if (before == value)

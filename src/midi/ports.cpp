@@ -153,7 +153,8 @@ void MainWindow::pollPorts()
         if (side.names == items(side.box))
             continue;
         const QString shown = side.box->currentText();
-        int index = side.open ? int(side.names.indexOf(shown)) : -1;
+        // A closed port stays unselected, as after Disconnect.
+        const int index = side.open ? int(side.names.indexOf(shown)) : -1;
         if (side.open && index < 0) {
             if (side.box == ui->inComboBox)
                 midiIn->closePort();
@@ -162,9 +163,6 @@ void MainWindow::pollPorts()
             appendLog(QStringLiteral("MIDI %1 \"%2\" is gone; it was closed.")
                               .arg(QLatin1String(side.kind), shown));
         }
-        // A closed port stays unselected, as after Disconnect.
-        if (!side.open)
-            index = -1;
         fillPortBox(side.box, side.names, index);
     }
 }
@@ -186,15 +184,9 @@ void MainWindow::on_action_D_triggered()
                 QStringLiteral("Are you sure disconnect from device?")))
         return;
 
-    disconnectPortBoxes(ui, this);
     midiIn->closePort();
-    ui->inComboBox->clear();
-    ui->inComboBox->addItems(inputs);
-    ui->inComboBox->setCurrentIndex(-1);
+    fillPortBox(ui->inComboBox, inputs, -1);
     midiOut->closePort();
-    ui->outComboBox->clear();
-    ui->outComboBox->addItems(outputs);
-    ui->outComboBox->setCurrentIndex(-1);
+    fillPortBox(ui->outComboBox, outputs, -1);
     deviceModel = -1;
-    connectPortBoxes(ui, this);
 }
