@@ -47,11 +47,9 @@ MainWindow::MainWindow(QSettings *windowSettings, QWidget *parent)
     midiIn = new QMidiIn(this);
     midiOut = new QMidiOut(this);
     lastDir = QStringLiteral(".");
-    if (settings) {
+    if (settings)
         lastDir = settings->value(lastFolderKey, lastDir).toString();
-        chosenInput = settings->value(QStringLiteral("ports/input")).toString();
-        chosenOutput = settings->value(QStringLiteral("ports/output")).toString();
-    }
+    recallChosenPorts();
     groupNames.append(defaultGroupNames());
 
     undoStack = new QUndoStack(this);

@@ -124,6 +124,8 @@ private:
     /// Fills a port box with `names`, selecting `open` (-1 for none) without opening anything.
     void fillPortBox(QComboBox *box, const QStringList &names, int open);
     void rememberPort(const QString &key, const QString &name);
+    /// The ports chosen in an earlier run, from the settings.
+    void recallChosenPorts();
     /// Shows the voice `instr` of the new `group` of pad `row`.
     void on_groupChanged(int row, int group, int instr);
     /// Plays the pad of the clicked row header.

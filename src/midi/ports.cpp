@@ -126,6 +126,14 @@ void MainWindow::on_outComboBox_currentIndexChanged(int index)
     rememberPort(outputKey, chosenOutput);
 }
 
+void MainWindow::recallChosenPorts()
+{
+    if (!settings)
+        return;
+    chosenInput = settings->value(inputKey).toString();
+    chosenOutput = settings->value(outputKey).toString();
+}
+
 void MainWindow::rememberPort(const QString &key, const QString &name)
 {
     if (settings)
