@@ -2,6 +2,7 @@
 
 #include "app/messagebox.h"
 #include "kit/delegate.h"
+#include "kit/kitnamevalidator.h"
 #include "kit/kitrecord.h"
 #include "kit/kittable.h"
 #include "kit/kittext.h"
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
+#include <QToolTip>
 #include <QUndoStack>
 
 QString controlLogLine;
@@ -34,6 +36,8 @@ const QString stateKey = QStringLiteral("window/state");
 const QString lastFolderKey = QStringLiteral("files/lastFolder");
 // Ports that come and go are seen within this.
 constexpr int portWatchMs = 1000;
+// Long enough to read why a typed character did not appear.
+constexpr int nameRefusalShownMs = 6000;
 
 } // namespace
 
@@ -70,6 +74,14 @@ MainWindow::MainWindow(QSettings *windowSettings, QWidget *parent)
     connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     connect(ui->kitNameEdit, &QLineEdit::textEdited, this,
             [this] { unmarkDifference(ui->kitNameEdit); });
+    // What the box shows is what a save writes: nothing the record cannot hold gets in.
+    auto *nameValidator = new KitNameValidator(ui->kitNameEdit);
+    ui->kitNameEdit->setValidator(nameValidator);
+    connect(nameValidator, &KitNameValidator::refused, this, [this](const QString &reason) {
+        ui->statusBar->showMessage(reason, nameRefusalShownMs);
+        QToolTip::showText(ui->kitNameEdit->mapToGlobal(QPoint(0, ui->kitNameEdit->height())),
+                reason, ui->kitNameEdit);
+    });
     setAcceptDrops(true);
 
     modelLabel = new QLabel(this);

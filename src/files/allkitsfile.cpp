@@ -1,5 +1,7 @@
 #include "files/allkitsfile.h"
 
+#include "kit/kitrecord.h"
+
 #include <QtEndian>
 #include <cstdlib>
 
@@ -12,6 +14,11 @@ constexpr quint32 formatVersion = 2;
 template <typename T> void put(QByteArray &block, int offset, T value)
 {
     qToLittleEndian<T>(value, reinterpret_cast<uchar *>(block.data()) + offset);
+}
+
+template <typename T> T get(const QByteArray &block, int offset)
+{
+    return qFromLittleEndian<T>(reinterpret_cast<const uchar *>(block.constData()) + offset);
 }
 
 } // namespace
@@ -52,4 +59,25 @@ std::array<quint8, 8> allKitsSalt()
     for (quint8 &byte : salt)
         byte = quint8(std::rand() & 0xFF);
     return salt;
+}
+
+std::optional<QList<KitRecord>> readAllKitsFile(const QByteArray &file)
+{
+    if (file.size() < 2 * blockSize || get<quint32>(file, 0) != headerMagic)
+        return std::nullopt;
+    const int dataSize = file.size() - 2 * blockSize;
+    const QByteArray trailer = file.right(blockSize);
+    if (!trailer.startsWith("KBNK") || get<quint32>(trailer, 16) != formatVersion
+            || get<quint32>(trailer, 20) != quint32(dataSize) || dataSize % KitRecord::Size != 0)
+        return std::nullopt;
+    const int kits = dataSize / KitRecord::Size;
+    if (get<qint32>(file, 8) != kits)
+        return std::nullopt;
+    QList<KitRecord> records;
+    for (int slot = 0; slot < kits; ++slot) {
+        KitRecord kit = decodeKitRecord(file.mid(blockSize + slot * KitRecord::Size));
+        kit.kitNumber = quint32(slot);
+        records << kit;
+    }
+    return records;
 }

@@ -2,7 +2,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <array>
+#include <optional>
+
+struct KitRecord;
 
 /// What goes around the module's raw data in an all-kits file.
 struct AllKitsFileInfo
@@ -21,3 +25,9 @@ QByteArray allKitsFile(const QByteArray &data, const AllKitsFileInfo &info);
 
 /// Eight bytes from the C library's generator, as the file has always carried.
 std::array<quint8, 8> allKitsSalt();
+
+/// The kits of an all-kits file, the one at position i being the module's kit i (its slot
+/// field set to i, since the module saves a kit into the slot the record names). Nothing when
+/// `file` is not such a file whole: both magics, format 2, a data length that matches the file
+/// and the header's kit count, and whole kit records.
+std::optional<QList<KitRecord>> readAllKitsFile(const QByteArray &file);

@@ -1,7 +1,10 @@
 #include "files/kitbackup.h"
 
+#include "files/allkitsfile.h"
 #include "files/kitfile.h"
+#include "protocol/sysex.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +16,8 @@ namespace {
 
 // Kit names hold at most 16 characters; this only bounds what a confused module could send.
 constexpr int maxNameLength = 40;
+// A Save All file of the most kits a module has, and one byte more to tell a longer file.
+constexpr qint64 allKitsFileMost = 64 + qint64(sysex::maxKitCount) * KitRecord::Size + 1;
 // A question box taller than the screen hides its buttons.
 constexpr int maxQuestionLines = 20;
 
@@ -81,25 +86,44 @@ RestorePlan planRestore(const QStringList &paths, int kitCount)
             plan.problems << shown + ": cannot be opened";
             continue;
         }
-        const std::optional<KitRecord> kit = readKitFile(file);
-        if (!kit) {
+        // A Save All file is read whole; it is no longer than the most kits a module has.
+        const QByteArray bytes = file.read(allKitsFileMost);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QList<KitRecord> kits;
+        if (const std::optional<KitRecord> kit = readKitFile(buffer)) {
+            kits << *kit;
+        } else if (const std::optional<QList<KitRecord>> all = readAllKitsFile(bytes)) {
+            if (all->size() > kitCount) {
+                plan.problems << shown
+                                + QStringLiteral(": holds %1, but the module has %2 kits")
+                                          .arg(countedKits(int(all->size())))
+                                          .arg(std::max(kitCount, 0));
+                continue;
+            }
+            kits = *all;
+        } else {
             plan.problems << shown + ": not a kit file";
             continue;
         }
-        if (kitCount <= 0 || kit->kitNumber >= quint32(kitCount)) {
-            plan.problems << shown
-                            + QStringLiteral(": for kit %1, but the module has %2 kits")
-                                      .arg(qint64(kit->kitNumber) + 1)
-                                      .arg(std::max(kitCount, 0));
-            continue;
+        for (const KitRecord &kit : kits) {
+            if (kitCount <= 0 || kit.kitNumber >= quint32(kitCount)) {
+                plan.problems << shown
+                                + QStringLiteral(": for kit %1, but the module has %2 kits")
+                                          .arg(qint64(kit.kitNumber) + 1)
+                                          .arg(std::max(kitCount, 0));
+                continue;
+            }
+            if (fileOfSlot.contains(kit.kitNumber)) {
+                plan.problems << shown + " and "
+                                + QDir::toNativeSeparators(fileOfSlot[kit.kitNumber])
+                                + ": both for " + slotText(int(kit.kitNumber));
+                continue;
+            }
+            fileOfSlot.insert(kit.kitNumber, path);
+            plan.items << RestoreItem{ path, kit };
         }
-        if (fileOfSlot.contains(kit->kitNumber)) {
-            plan.problems << shown + " and " + QDir::toNativeSeparators(fileOfSlot[kit->kitNumber])
-                            + ": both for " + slotText(int(kit->kitNumber));
-            continue;
-        }
-        fileOfSlot.insert(kit->kitNumber, path);
-        plan.items << RestoreItem{ path, *kit };
     }
     std::stable_sort(
             plan.items.begin(), plan.items.end(), [](const RestoreItem &a, const RestoreItem &b) {

@@ -33,8 +33,9 @@ struct RestorePlan
 };
 
 /// The kits to restore from `paths`: ".kit" files, or folders, of which every ".kit" file is
-/// taken. Each file must be a kit file whose slot is below `kitCount`, and no two may be for
-/// the same slot.
+/// taken. A file is a kit file, whose slot must be below `kitCount`, or a Save All file, each
+/// of whose kits goes back into its own slot and which may hold no more than `kitCount`
+/// kits. No two kits may be for the same slot.
 RestorePlan planRestore(const QStringList &paths, int kitCount);
 
 /// The question to ask before a restore: which slot each file overwrites.

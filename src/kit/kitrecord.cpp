@@ -86,6 +86,27 @@ void setKitName(KitRecord &kit, const QString &name)
             kit.name.begin());
 }
 
+QString kitNameProblem(const QString &name)
+{
+    for (const uint c : name.toUcs4()) {
+        // Control characters would not print, and a zero would end the name early.
+        if (c > 0xFF || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            const QString character = QChar::requiresSurrogates(c)
+                    ? QString(QChar(QChar::highSurrogate(c))) + QChar(QChar::lowSurrogate(c))
+                    : QString(QChar(ushort(c)));
+            const QString shown = QChar::isPrint(c)
+                    ? character
+                    : QStringLiteral("U+%1").arg(c, 4, 16, QChar('0')).toUpper();
+            return QStringLiteral("A kit name cannot hold \"%1\": the module stores only Latin-1 "
+                                  "characters.")
+                    .arg(shown);
+        }
+    }
+    if (name.size() > KitRecord::NameSize)
+        return QStringLiteral("A kit name holds at most %1 characters.").arg(KitRecord::NameSize);
+    return QString();
+}
+
 QStringList defaultGroupNames()
 {
     return { "KICK", "SNARE", "TOM", "RIDE", "CRASH", "HIHAT", "PERC", "LOOP", "---" };

@@ -54,6 +54,10 @@ bool hasKitMagic(const QByteArray &bytes);
 /// The kit name up to its first zero byte (all 16 bytes when there is none), read as Latin-1.
 QString kitName(const KitRecord &kit);
 
+/// Why the kit record cannot hold `name` as it stands, as one sentence; empty when it can: at
+/// most 16 characters, each a printable Latin-1 one.
+QString kitNameProblem(const QString &name);
+
 /// Stores at most 16 Latin-1 bytes of `name`, zero-filling the rest; unencodable characters become
 /// '?'.
 void setKitName(KitRecord &kit, const QString &name);

@@ -57,6 +57,7 @@ private slots:
     void rememberedBetweenRuns();
     void droppedKitFileOpens();
     void captionsColonHasAFont();
+    void kitNameTakesOnlyWhatAKitHolds();
 
 private:
     template <class T> T *widget(const char *name) const
@@ -612,6 +613,29 @@ void TestMainWindow::captionsColonHasAFont()
             having << family;
     }
     QVERIFY2(!having.isEmpty(), "no installed font has U+FF1A");
+}
+
+void TestMainWindow::kitNameTakesOnlyWhatAKitHolds()
+{
+    auto *name = widget<QLineEdit>("kitNameEdit");
+    // Typed as a keyboard layout delivers characters that have no key code of their own.
+    const auto type = [name](const QString &text) {
+        for (const QString &character : text.split(QString(), Qt::SkipEmptyParts)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
+            QApplication::sendEvent(name, &press);
+        }
+    };
+    type(QString::fromUtf8("Rock ★ Café"));
+    QCOMPARE(name->text(), QString::fromUtf8("Rock  Café"));
+    QCOMPARE(window->statusBar()->currentMessage(),
+            QString::fromUtf8("A kit name cannot hold \"★\": the module stores only Latin-1 "
+                              "characters."));
+    type("123456789");
+    QCOMPARE(name->text(), QString::fromUtf8("Rock  Café123456"));
+    QCOMPARE(window->statusBar()->currentMessage(),
+            QStringLiteral("A kit name holds at most 16 characters."));
+    // What the box shows is what the record holds.
+    QCOMPARE(kitName(window->shownKit()), name->text());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,4 +1,5 @@
 #include "files/allkitsfile.h"
+#include "kit/kitrecord.h"
 
 #include <QtEndian>
 #include <QtTest>
@@ -13,6 +14,9 @@ private slots:
     void versions_data();
     void versions();
     void saltIsRandomAndSummed();
+    void readBack();
+    void notAllKitsFiles_data();
+    void notAllKitsFiles();
 };
 
 namespace {
@@ -20,6 +24,32 @@ qint32 number(const QByteArray &file, int offset)
 {
     return qFromLittleEndian<qint32>(file.constData() + offset);
 }
+
+// Three kits as the module holds them; the middle one names another slot, as a module's
+// memory may.
+QByteArray threeKits()
+{
+    QByteArray data;
+    for (quint32 slot = 0; slot < 3; ++slot) {
+        KitRecord kit;
+        kit.magic = KitRecord::Magic;
+        kit.kitNumber = slot == 1 ? 9 : slot;
+        kit.fxLevel = quint8(slot + 5);
+        setKitName(kit, QStringLiteral("Kit %1").arg(slot));
+        data += encodeKitRecord(kit);
+    }
+    return data;
+}
+
+QByteArray threeKitsFile()
+{
+    AllKitsFileInfo info;
+    info.versionText = "258";
+    info.kitCount = 3;
+    info.dumpTag = 0x414C4C4B;
+    return allKitsFile(threeKits(), info);
+}
+
 } // namespace
 
 void TestAllKitsFile::layout()
@@ -91,6 +121,45 @@ void TestAllKitsFile::saltIsRandomAndSummed()
         sum += byte;
     QCOMPARE(quint32(number(file, 36)), sum);
     QVERIFY(sum <= 2040);
+}
+
+void TestAllKitsFile::readBack()
+{
+    const std::optional<QList<KitRecord>> kits = readAllKitsFile(threeKitsFile());
+    QVERIFY(kits);
+    QCOMPARE(kits->size(), 3);
+    for (int slot = 0; slot < 3; ++slot) {
+        // Each kit goes back where it was read from, whatever its slot field said.
+        KitRecord expected = decodeKitRecord(threeKits().mid(slot * KitRecord::Size));
+        expected.kitNumber = quint32(slot);
+        QCOMPARE(encodeKitRecord(kits->at(slot)), encodeKitRecord(expected));
+    }
+}
+
+void TestAllKitsFile::notAllKitsFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray whole = threeKitsFile();
+    const int trailer = whole.size() - 32;
+    auto changed = [&whole](int offset, const QByteArray &bytes) {
+        return QByteArray(whole).replace(offset, bytes.size(), bytes);
+    };
+    QTest::newRow("kit file") << threeKits().left(KitRecord::Size);
+    QTest::newRow("cut short") << whole.left(whole.size() - 1);
+    QTest::newRow("a byte added") << whole + 'x';
+    QTest::newRow("header magic") << changed(0, QByteArray::fromHex("78563413"));
+    QTest::newRow("trailer magic") << changed(trailer, "KBNL");
+    QTest::newRow("format") << changed(trailer + 16, QByteArray::fromHex("03000000"));
+    QTest::newRow("data length") << changed(trailer + 20, QByteArray::fromHex("d8020000"));
+    QTest::newRow("kit count") << changed(8, QByteArray::fromHex("04000000"));
+    QTest::newRow("part of a kit") << allKitsFile(threeKits().left(300), {});
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestAllKitsFile::notAllKitsFiles()
+{
+    QFETCH(QByteArray, file);
+    QVERIFY(!readAllKitsFile(file));
 }
 
 QTEST_APPLESS_MAIN(TestAllKitsFile)

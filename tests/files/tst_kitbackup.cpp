@@ -1,3 +1,4 @@
+#include "files/allkitsfile.h"
 #include "files/kitbackup.h"
 #include "files/safewrite.h"
 
@@ -13,6 +14,17 @@ QByteArray kitBytes(quint32 slot, const QString &name = QStringLiteral("Kit"))
     kit.kitNumber = slot;
     setKitName(kit, name);
     return encodeKitRecord(kit);
+}
+
+// What Save All writes for a module of `count` kits.
+QByteArray allKitsBytes(int count)
+{
+    QByteArray data;
+    for (int slot = 0; slot < count; ++slot)
+        data += kitBytes(quint32(slot), QStringLiteral("All %1").arg(slot));
+    AllKitsFileInfo info;
+    info.kitCount = count;
+    return allKitsFile(data, info);
 }
 
 QList<quint32> slotsOf(const RestorePlan &plan)
@@ -37,6 +49,7 @@ private slots:
     void filesThatCannotBeRestored_data();
     void filesThatCannotBeRestored();
     void questionListsEverySlot();
+    void saveAllFileIsRestoredIntoEverySlot();
 
 private:
     QString write(const QString &name, const QByteArray &bytes)
@@ -138,6 +151,17 @@ void TestKitBackup::filesThatCannotBeRestored_data()
     QTest::newRow("empty folder") << QStringList{ "empty" } << 16
                                   << QStringList{ "@/empty: no .kit files in this folder" }
                                   << QList<quint32>{};
+    QTest::newRow("Save All file of more kits")
+            << QStringList{ "all4.kit" } << 3
+            << QStringList{ "@/all4.kit: holds 4 kits, but the module has 3 kits" }
+            << QList<quint32>{};
+    QTest::newRow("Save All file and a kit file for one slot")
+            << QStringList{ "all4.kit", "k3.kit" } << 16
+            << QStringList{ "@/k3.kit and @/all4.kit: both for kit 4" }
+            << QList<quint32>{ 0, 1, 2, 3 };
+    QTest::newRow("damaged Save All file")
+            << QStringList{ "cut.kit" } << 16 << QStringList{ "@/cut.kit: not a kit file" }
+            << QList<quint32>{};
     QTest::newRow("nothing chosen")
             << QStringList{} << 16 << QStringList{ "no kit files chosen" } << QList<quint32>{};
 }
@@ -153,6 +177,8 @@ void TestKitBackup::filesThatCannotBeRestored()
     QVERIFY(!write("k20.kit", kitBytes(20)).isEmpty());
     QVERIFY(!write("foreign.kit", QByteArray(236, 'x')).isEmpty());
     QVERIFY(!write("short.kit", kitBytes(1).left(235)).isEmpty());
+    QVERIFY(!write("all4.kit", allKitsBytes(4)).isEmpty());
+    QVERIFY(!write("cut.kit", allKitsBytes(4).chopped(1)).isEmpty());
     QDir(dir.path()).mkdir("empty");
 
     QStringList absolute;
@@ -179,6 +205,20 @@ void TestKitBackup::questionListsEverySlot()
     const QStringList lines = restoreQuestion(plan).split('\n');
     QCOMPARE(lines.size(), 2 + 20 + 1 + 2);
     QCOMPARE(lines[2 + 20], QStringLiteral("and 10 more"));
+}
+
+void TestKitBackup::saveAllFileIsRestoredIntoEverySlot()
+{
+    const QString all = write("all.kit", allKitsBytes(16));
+    const RestorePlan plan = planRestore({ all }, 16);
+    QCOMPARE(plan.problems, QStringList());
+    QCOMPARE(plan.items.size(), 16);
+    for (int slot = 0; slot < 16; ++slot) {
+        QCOMPARE(plan.items[slot].kit.kitNumber, quint32(slot));
+        QCOMPARE(kitName(plan.items[slot].kit), QStringLiteral("All %1").arg(slot));
+        QCOMPARE(plan.items[slot].path, all);
+    }
+    QVERIFY(restoreQuestion(plan).contains("Kit 16 from all.kit"));
 }
 
 QTEST_APPLESS_MAIN(TestKitBackup)

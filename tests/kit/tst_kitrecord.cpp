@@ -88,21 +88,42 @@ void TestKitRecord::magic()
 
 void TestKitRecord::names_data()
 {
+    // What the record stores of a name, and why the name box refuses one it cannot hold.
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("short") << "Jazz" << QByteArray("Jazz", 4).leftJustified(16, '\0') << "Jazz";
-    QTest::newRow("empty") << "" << QByteArray(16, '\0') << "";
+    QTest::addColumn<QString>("problem");
+    const QString fine;
+    QTest::newRow("short") << "Jazz" << QByteArray("Jazz", 4).leftJustified(16, '\0') << "Jazz"
+                           << fine;
+    QTest::newRow("empty") << "" << QByteArray(16, '\0') << "" << fine;
     QTest::newRow("16 characters, no terminator")
-            << "ABCDEFGHIJKLMNOP" << QByteArray("ABCDEFGHIJKLMNOP") << "ABCDEFGHIJKLMNOP";
+            << "ABCDEFGHIJKLMNOP" << QByteArray("ABCDEFGHIJKLMNOP") << "ABCDEFGHIJKLMNOP" << fine;
     QTest::newRow("20 characters cut to 16")
-            << "ABCDEFGHIJKLMNOPQRST" << QByteArray("ABCDEFGHIJKLMNOP") << "ABCDEFGHIJKLMNOP";
-    QTest::newRow("Latin-1 kept") << QString::fromUtf8("Café")
-                                  << QByteArray("Caf\xe9").leftJustified(16, '\0')
-                                  << QString::fromUtf8("Café");
+            << "ABCDEFGHIJKLMNOPQRST" << QByteArray("ABCDEFGHIJKLMNOP") << "ABCDEFGHIJKLMNOP"
+            << "A kit name holds at most 16 characters.";
+    QTest::newRow("Latin-1 kept") << QString::fromUtf8("Café ÿ")
+                                  << QByteArray("Caf\xe9 \xff").leftJustified(16, '\0')
+                                  << QString::fromUtf8("Café ÿ") << fine;
     QTest::newRow("outside Latin-1 becomes ?")
-            << QString::fromUtf8("鼓 Kit") << QByteArray("? Kit").leftJustified(16, '\0')
-            << "? Kit";
+            << QString::fromUtf8("鼓 Kit") << QByteArray("? Kit").leftJustified(16, '\0') << "? Kit"
+            << QString::fromUtf8("A kit name cannot hold \"鼓\": the module stores only Latin-1 "
+                                 "characters.");
+    QTest::newRow("star") << QString::fromUtf8("Rock ★")
+                          << QByteArray("Rock ?").leftJustified(16, '\0') << "Rock ?"
+                          << QString::fromUtf8("A kit name cannot hold \"★\": the module stores "
+                                               "only Latin-1 characters.");
+    QTest::newRow("outside the basic plane")
+            << QString::fromUtf8("🥁") << QByteArray("??").leftJustified(16, '\0') << "??"
+            << QString::fromUtf8("A kit name cannot hold \"🥁\": the module stores only "
+                                 "Latin-1 characters.");
+    QTest::newRow("control character")
+            << "Tab\there" << QByteArray("Tab\there").leftJustified(16, '\0') << "Tab\there"
+            << "A kit name cannot hold \"U+0009\": the module stores only Latin-1 characters.";
+    QTest::newRow("C1 control character")
+            << QString(QChar(0x85)) << QByteArray("\x85").leftJustified(16, '\0')
+            << QString(QChar(0x85))
+            << "A kit name cannot hold \"U+0085\": the module stores only Latin-1 characters.";
 }
 
 void TestKitRecord::names()
@@ -114,6 +135,7 @@ void TestKitRecord::names()
     setKitName(kit, typed);
     QCOMPARE(encodeKitRecord(kit).mid(220), stored);
     QCOMPARE(kitName(kit), shown);
+    QTEST(kitNameProblem(typed), "problem");
 }
 
 QTEST_APPLESS_MAIN(TestKitRecord)

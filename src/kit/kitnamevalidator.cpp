@@ -1,0 +1,12 @@
+#include "kit/kitnamevalidator.h"
+
+#include "kit/kitrecord.h"
+
+QValidator::State KitNameValidator::validate(QString &input, int &) const
+{
+    const QString problem = kitNameProblem(input);
+    if (problem.isEmpty())
+        return Acceptable;
+    emit refused(problem);
+    return Invalid;
+}
