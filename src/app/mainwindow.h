@@ -144,6 +144,12 @@ private:
     /// Sends one SysEx message to the module.
     void sendToModule(const QByteArray &message);
     void handleIdentifyReply(const QByteArray &message);
+    void handleUnaskedIdentifyReply(const QByteArray &message);
+    /// True when the kit shown may be replaced: it holds no unsaved edits, or the user agreed
+    /// to discard them.
+    bool mayReplaceKit();
+    /// Asks the module for kit `index` (0-based) to show it.
+    void readKit(int index);
     void handleResult(bool ok, bool isSave);
     /// Adopts what a transfer that was no job's brought: the current kit, or the all-kits file.
     void on_TransferThreadFinished(QWorkThread::Outcome outcome, const QByteArray &data);
@@ -180,6 +186,8 @@ private:
     QWorkThread *workThread; // the session's
     QString allKitsFileName;
     quint32 dumpTag = 0;
+    /// The kit box's entry of the kit shown, or asked for to be shown; -1 for none.
+    int shownKitIndex = -1;
     std::unique_ptr<FileChooser> fileChooser = std::make_unique<DialogFileChooser>();
 };
 

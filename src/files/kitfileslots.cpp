@@ -59,7 +59,7 @@ void MainWindow::openKitFile(const QString &fileName)
 {
     // Read aside first: a short or foreign file must leave the current kit as it is.
     const std::optional<KitRecord> kit = readKitFileOrSay(fileName);
-    if (!kit)
+    if (!kit || !mayReplaceKit())
         return;
     currentKit = *kit;
     appendLog(QStringLiteral("Kit file read ok."));

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <algorithm>
 
 bool MainWindow::kitJobMayStart()
 {
@@ -49,7 +50,11 @@ void MainWindow::on_actionRestoreKits_triggered()
                 tr("Nothing was restored:\n\n") + plan.problems.join('\n'));
         return;
     }
-    if (!box::confirm(this, tr("question"), restoreQuestion(plan)) || !kitJobMayStart())
+    // The module's kit that holds the live edits is overwritten, and the edits with it.
+    const bool overwritesShownKit = std::any_of(plan.items.begin(), plan.items.end(),
+            [this](const RestoreItem &item) { return int(item.kit.kitNumber) == shownKitIndex; });
+    if ((overwritesShownKit && !mayReplaceKit())
+            || !box::confirm(this, tr("question"), restoreQuestion(plan)) || !kitJobMayStart())
         return;
     runKitJob(new RestoreJob(plan.items, this), tr("Restoring kits"));
 }

@@ -62,6 +62,7 @@ void MainWindow::selectKitQuietly(int index)
             SLOT(on_kitComboBox_currentIndexChanged(int)));
     ui->kitComboBox->setCurrentIndex(index);
     ui->targetComboBox->setCurrentIndex(index);
+    shownKitIndex = ui->kitComboBox->currentIndex();
     connect(ui->kitComboBox, SIGNAL(currentIndexChanged(int)), this,
             SLOT(on_kitComboBox_currentIndexChanged(int)));
 }

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QSignalBlocker>
 
 void MainWindow::stopTransfer()
 {
@@ -35,15 +36,40 @@ void MainWindow::sendToModule(const QByteArray &message)
     session->send(message);
 }
 
+bool MainWindow::mayReplaceKit()
+{
+    return !hasUnsavedEdits()
+            || box::confirm(
+                    this, QStringLiteral("question"), QStringLiteral("Discard unsaved changes?"));
+}
+
+void MainWindow::readKit(int index)
+{
+    shownKitIndex = index;
+    sendToModule(sysex::kitReadRequest(quint8(index)));
+    transferMode = 0;
+}
+
 void MainWindow::on_kitComboBox_currentIndexChanged(int index)
 {
     if (index < 0 || index >= kitCount)
         return;
-    if (refusedWhileTransferring())
+    // Whatever is refused, the box goes back to the kit that is shown.
+    const auto keepShownKit = [this] {
+        const QSignalBlocker quiet(ui->kitComboBox);
+        ui->kitComboBox->setCurrentIndex(shownKitIndex);
+    };
+    if (deviceModel == -1) {
+        keepShownKit();
+        box::critical(this, tr("ERROR"), tr("Device not connected!"));
         return;
+    }
+    if (refusedWhileTransferring() || !mayReplaceKit()) {
+        keepShownKit();
+        return;
+    }
     ui->targetComboBox->setCurrentIndex(index);
-    sendToModule(sysex::kitReadRequest(quint8(index)));
-    transferMode = 0;
+    readKit(index);
 }
 
 void MainWindow::on_action_data_triggered()
@@ -60,8 +86,9 @@ void MainWindow::on_action_data_triggered()
         box::warning(this, QStringLiteral("warn"), tr("No kit selected!"));
         return;
     }
-    sendToModule(sysex::kitReadRequest(quint8(index)));
-    transferMode = 0;
+    if (!mayReplaceKit() || refusedWhileTransferring())
+        return;
+    readKit(index);
 }
 
 void MainWindow::on_action_A_triggered()
@@ -110,8 +137,15 @@ void MainWindow::on_connectButton_clicked()
     // An Identify reply during a transfer would be dropped unseen.
     if (refusedWhileTransferring())
         return;
-    if (midiIn->isPortOpen() && midiOut->isPortOpen())
-        sendToModule(sysex::identifyRequest());
+    if (!midiIn->isPortOpen() || !midiOut->isPortOpen()) {
+        appendLog(QStringLiteral("Connect needs an open MIDI input and output; choose the "
+                                 "module's ports in the Device group."));
+        return;
+    }
+    // The answer reads kit 1 into the table.
+    if (!mayReplaceKit() || refusedWhileTransferring())
+        return;
+    session->identify();
 }
 
 void MainWindow::on_actionReset_triggered()

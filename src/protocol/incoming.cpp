@@ -15,6 +15,10 @@
 void MainWindow::connectSession()
 {
     connect(session, &ModuleSession::identifyReplied, this, &MainWindow::handleIdentifyReply);
+    connect(session, &ModuleSession::unaskedIdentifyReply, this,
+            &MainWindow::handleUnaskedIdentifyReply);
+    connect(session, &ModuleSession::identifyUnanswered, this,
+            [this] { appendLog(QStringLiteral("The module did not answer.")); });
     connect(session, &ModuleSession::transferStarting, this,
             [this](const sysex::TransferHeader &header) {
                 dumpTag = header.dumpTag;
@@ -94,13 +98,40 @@ void MainWindow::handleIdentifyReply(const QByteArray &message)
     kitCount = info.presetKitCount;
     appendLog(QStringLiteral("Generate time: ") + QString::fromUtf8(info.generateTime));
 
-    // The first item makes kit 1 current, which asks the module for it. A larger count from a
-    // confused module must not freeze the editor filling the lists.
+    // A larger count from a confused module must not freeze the editor filling the lists.
     const int listed = std::min(kitCount, sysex::maxKitCount);
-    for (int kit = 1; kit <= listed; ++kit) {
-        ui->kitComboBox->addItem(QString::number(kit));
-        ui->targetComboBox->addItem(QString::number(kit));
-    }
-    ui->kitComboBox->setCurrentIndex(0);
-    ui->targetComboBox->setCurrentIndex(0);
+    QStringList kits;
+    for (int kit = 1; kit <= listed; ++kit)
+        kits << QString::number(kit);
+    // Whoever pressed Connect has agreed to the kit being replaced: kit 1 is read without
+    // asking again.
+    disconnect(ui->kitComboBox, SIGNAL(currentIndexChanged(int)), this,
+            SLOT(on_kitComboBox_currentIndexChanged(int)));
+    ui->kitComboBox->addItems(kits);
+    ui->targetComboBox->addItems(kits);
+    connect(ui->kitComboBox, SIGNAL(currentIndexChanged(int)), this,
+            SLOT(on_kitComboBox_currentIndexChanged(int)));
+    selectKitQuietly(0);
+    if (listed > 0)
+        readKit(0);
+}
+
+void MainWindow::handleUnaskedIdentifyReply(const QByteArray &message)
+{
+    // Another program asked the module who it is. What is being edited stays; only a module
+    // that now answers differently leaves the window no longer connected to what it shows.
+    appendLog(QStringLiteral("An Identify reply came that this window did not ask for; the kit "
+                             "stays as it is."));
+    if (deviceModel == -1)
+        return;
+    const sysex::IdentifyReply reply = sysex::parseIdentifyReply(message);
+    sysex::DeviceInfoBlock block = deviceInfoBlock;
+    std::copy(reply.info.begin(), reply.info.end(), block.begin());
+    block[sysex::deviceInfoSize - 1] = 0;
+    if (reply.model == deviceModel && sysex::parseDeviceInfo(block).presetKitCount == kitCount)
+        return;
+    deviceModel = -1;
+    modelLabel->clear();
+    appendLog(QStringLiteral("The module now answers as another model or with another number of "
+                             "kits; press Connect to read it again."));
 }

@@ -6,6 +6,7 @@
 #include "midi/qmidimessage.h"
 #include "protocol/clock.h"
 #include "protocol/protocolstate.h"
+#include "protocol/sysex.h"
 
 ModuleSession::ModuleSession(MidiLine *line, QObject *parent)
     : QObject(parent),
@@ -18,6 +19,7 @@ ModuleSession::ModuleSession(MidiLine *line, QObject *parent)
 
 ModuleSession::~ModuleSession()
 {
+    identifyAlarm.reset();
     // The port may outlive the session; its input thread must not reach a worker that is gone.
     if (listened)
         listened->setEarlyListener(nullptr);
@@ -45,12 +47,36 @@ void ModuleSession::listenTo(QMidiIn *in)
 void ModuleSession::setClock(Clock &newClock)
 {
     clock = &newClock;
+    identifyAlarm.reset();
     transferWorker->setClock(newClock);
 }
 
 void ModuleSession::send(const QByteArray &message)
 {
     line->send(message);
+}
+
+void ModuleSession::identify()
+{
+    if (!identifyAlarm)
+        identifyAlarm = clock->alarm([this] { identifyTimedOut(); });
+    identifyAsks = 1;
+    send(sysex::identifyRequest());
+    identifyAlarm->start(identifyTimeoutMs);
+}
+
+void ModuleSession::identifyTimedOut()
+{
+    // Asking again is harmless, and the first request or its answer may have been lost on a
+    // line that had only just been opened.
+    if (identifyAsks == 1) {
+        identifyAsks = 2;
+        send(sysex::identifyRequest());
+        identifyAlarm->start(identifyTimeoutMs);
+        return;
+    }
+    identifyAsks = 0;
+    emit identifyUnanswered();
 }
 
 void ModuleSession::startJob(KitJob *kitJob)
@@ -107,6 +133,12 @@ void ModuleSession::handle(const QByteArray &message)
         emit resetAnswered();
         break;
     case sysex::Reply::IdentifyReply:
+        if (identifyAsks == 0) {
+            emit unaskedIdentifyReply(message);
+            break;
+        }
+        identifyAsks = 0;
+        identifyAlarm->stop();
         emit identifyReplied(message);
         break;
     case sysex::Reply::None:

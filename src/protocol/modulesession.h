@@ -5,9 +5,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 Q_DECLARE_METATYPE(sysex::TransferHeader)
 
+class Alarm;
 class Clock;
 class KitJob;
 class MidiLine;
@@ -42,7 +44,13 @@ public:
     /// The backup or restore under way, if any.
     KitJob *currentJob() const;
 
+    /// How long one Identify request is given to be answered; a request that was not is sent
+    /// once more.
+    static constexpr int identifyTimeoutMs = 3000;
+
     void send(const QByteArray &message);
+    /// Asks the module who it is; ends in identifyReplied() or identifyUnanswered().
+    void identify();
     /// Starts `kitJob`; the session carries it until it finishes. The caller keeps it.
     void startJob(KitJob *kitJob);
     /// Ends a running transfer and waits for the worker; false when none ran.
@@ -54,7 +62,12 @@ public:
     void receive(QMidiMessage *message);
 
 signals:
+    /// The answer to identify().
     void identifyReplied(const QByteArray &message);
+    /// An Identify reply that no identify() here asked for (another program asked).
+    void unaskedIdentifyReply(const QByteArray &message);
+    /// identify() was asked twice and got no answer.
+    void identifyUnanswered();
     /// A transfer of `header.byteCount` bytes starts now.
     void transferStarting(const sysex::TransferHeader &header);
     /// The worker has ended, whatever it was for; comes before the outcome is handed on.
@@ -71,6 +84,7 @@ signals:
 private:
     void startTransfer(const sysex::TransferHeader &header);
     void workerFinished();
+    void identifyTimedOut();
 
     MidiLine *line;
     Clock *clock;
@@ -79,4 +93,6 @@ private:
     QPointer<QMidiIn> listened; // hands the worker its replies
     bool acceptsUnasked = true;
     bool endPending = false; // a transfer has started whose end is not handed on yet
+    std::unique_ptr<Alarm> identifyAlarm;
+    int identifyAsks = 0; // requests sent for the identify() under way; 0 when none is
 };

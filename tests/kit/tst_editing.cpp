@@ -3,6 +3,7 @@
 #include "kit/soundnames.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
+#include "protocol/protocolstate.h"
 #include "protocol/sysex.h"
 #include "support/celledit.h"
 #include "support/jackserver.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -53,6 +55,8 @@ private slots:
     void aKitLoadStartsAFreshHistory();
     void unsavedEditsAskBeforeClosing_data();
     void unsavedEditsAskBeforeClosing();
+    void loadsAskBeforeDiscardingEdits_data();
+    void loadsAskBeforeDiscardingEdits();
 
 private:
     using Change = std::function<void(QWidget *)>;
@@ -97,6 +101,7 @@ private:
     }
 
     JackServer server;
+    QTemporaryDir workDir;
     MidiPeer *peer = nullptr;
     int sink = -1;
     ModalAnswerer *answerer = nullptr;
@@ -563,6 +568,85 @@ void TestEditing::unsavedEditsAskBeforeClosing()
     window->closeDown();
     QVERIFY(answerer->boxes.isEmpty());
     QVERIFY(!window->isVisible());
+}
+
+void TestEditing::loadsAskBeforeDiscardingEdits_data()
+{
+    QTest::addColumn<Action>("load");
+    QTest::addColumn<QList<QByteArray>>("sends"); // once the user agreed
+    QTest::addColumn<int>("boxes"); // all boxes, the question included, once agreed
+
+    // A kit file of the kit shown, for slot 3, through the file question.
+    const auto chooseKitFile = [](TestEditing *t) {
+        KitRecord kit = currentKit;
+        kit.kitNumber = 2;
+        setKitName(kit, QStringLiteral("From a file"));
+        QFile file(t->workDir.filePath("slot3.kit"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(encodeKitRecord(kit));
+        file.close();
+        t->answerer->queueFile(file.fileName());
+    };
+    QTest::newRow("choosing a kit") << Action([](TestEditing *t) {
+        t->window->findChild<QComboBox *>("kitComboBox")->setCurrentIndex(5);
+    }) << QList<QByteArray>{ sysex::kitReadRequest(5) }
+                                    << 1;
+    QTest::newRow("Refresh data") << Action(
+            [](TestEditing *t) { t->window->findChild<QAction *>("action_data")->trigger(); })
+                                  << QList<QByteArray>{ sysex::kitReadRequest(2) } << 1;
+    QTest::newRow("Connect") << Action(
+            [](TestEditing *t) { t->window->findChild<QPushButton *>("connectButton")->click(); })
+                             << QList<QByteArray>{ sysex::identifyRequest() } << 1;
+    QTest::newRow("Open") << Action([chooseKitFile](TestEditing *t) {
+        chooseKitFile(t);
+        t->window->findChild<QAction *>("action_O")->trigger();
+    }) << QList<QByteArray>()
+                          << 2; // and "File load ok!"
+    QTest::newRow("restoring the kit shown") << Action([chooseKitFile](TestEditing *t) {
+        chooseKitFile(t);
+        t->answerer->queueButton(QMessageBox::Cancel); // the restore's own question
+        t->window->findChild<QAction *>("actionRestoreKits")->trigger();
+    }) << QList<QByteArray>() << 2;
+}
+
+void TestEditing::loadsAskBeforeDiscardingEdits()
+{
+    QFETCH(Action, load);
+    QFETCH(QList<QByteArray>, sends);
+    QFETCH(int, boxes);
+    // Connected to a module of 16 kits, showing kit 3, one edit saved nowhere.
+    deviceModel = 0;
+    kitCount = 16;
+    for (const char *name : { "kitComboBox", "targetComboBox" }) {
+        auto *kits = window->findChild<QComboBox *>(name);
+        const QSignalBlocker quiet(kits);
+        for (int kit = 1; kit <= 16; ++kit)
+            kits->addItem(QString::number(kit));
+    }
+    KitRecord shown = currentKit;
+    shown.kitNumber = 2;
+    openKit(shown);
+    edit(16, 3, spin(90));
+    sentSoFar();
+
+    const ModalAnswerer::Box question{ "question", "Discard unsaved changes?" };
+    answerer->clear();
+    answerer->queueButton(QMessageBox::Cancel);
+    load(this);
+    QCOMPARE(answerer->boxes, QList<ModalAnswerer::Box>{ question });
+    QCOMPARE(sentSoFar(), QList<QByteArray>());
+    QCOMPARE(cell(16, 3), QStringLiteral("90"));
+    QCOMPARE(window->findChild<QComboBox *>("kitComboBox")->currentIndex(), 2);
+    QVERIFY(window->hasUnsavedEdits());
+
+    answerer->clear();
+    answerer->queueButton(QMessageBox::Ok);
+    load(this);
+    QCOMPARE(answerer->boxes.value(0), question);
+    QCOMPARE(answerer->boxes.size(), boxes);
+    QCOMPARE(sentSoFar(), sends);
+    deviceModel = -1;
+    kitCount = 0;
 }
 
 QTEST_MAIN(TestEditing)

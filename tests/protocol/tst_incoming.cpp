@@ -3,9 +3,12 @@
 #include "kit/kitrecord.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
+#include "protocol/clock.h"
+#include "protocol/modulesession.h"
 #include "protocol/protocolstate.h"
 #include "protocol/sysex.h"
 #include "support/jackserver.h"
+#include "support/manualclock.h"
 #include "support/midipeer.h"
 #include "support/modalanswerer.h"
 #include "support/workdir.h"
@@ -52,10 +55,18 @@ private slots:
     void saveAll();
     void connectAndResetNeedBothPorts();
     void missingSoundNameFileKeepsTheEditorOpen();
+    void identifyRepliesNobodyHereAskedForKeepTheKit();
+    void connectWithoutAnAnswerSaysSo();
 
 private:
     void openWindow();
     void fromModule(const QByteArray &message) { peer->send(source, message); }
+    /// Presses Connect and answers it as the module would.
+    void connectAs(const QByteArray &reply)
+    {
+        window->findChild<QPushButton *>("connectButton")->click();
+        fromModule(reply);
+    }
     QList<QByteArray> sent() const
     {
         QList<QByteArray> messages = peer->received(sink);
@@ -161,7 +172,7 @@ void TestIncoming::fillKitLists(int count)
 
 void TestIncoming::identifyLoadsNamesListsKitsAndReadsKit1()
 {
-    fromModule(identifyReply(0, 16, "2026-11-30 14:05"));
+    connectAs(identifyReply(0, 16, "2026-11-30 14:05"));
     QTRY_COMPARE(modelLabel(), QStringLiteral("NV-2400"));
     const QStringList expectedLog{ "Sound name file NV2400_SoundName.bin read ok.",
         "Kit version: 258", "Total preset kit numbers: 16",
@@ -178,14 +189,14 @@ void TestIncoming::identifyLoadsNamesListsKitsAndReadsKit1()
     QVERIFY(soundNamesLoaded);
     QCOMPARE(voiceNames[2].size(), 209);
     settle();
-    QCOMPARE(sent(), QList<QByteArray>{ sysex::kitReadRequest(0) });
+    QCOMPARE(sent(), (QList<QByteArray>{ sysex::identifyRequest(), sysex::kitReadRequest(0) }));
     QCOMPARE(transferMode, 0);
 }
 
 void TestIncoming::outsideTextStaysOneLogLine()
 {
     // 15 bytes of generate time: enough to forge a line, or to turn text around.
-    fromModule(identifyReply(0, 16,
+    connectAs(identifyReply(0, 16,
             "1\nSave ok.\r\xe2\x80\xae"
             "a"));
     QTRY_COMPARE(modelLabel(), QStringLiteral("NV-2400"));
@@ -213,14 +224,16 @@ void TestIncoming::identifyVariants()
     QFETCH(int, kits);
     QFETCH(int, listed);
     QFETCH(bool, readsKit1);
-    fromModule(identifyReply(model, kits, "x"));
+    connectAs(identifyReply(model, kits, "x"));
     settle();
     QTEST(modelLabel(), "label");
     QCOMPARE(deviceModel, model);
     QCOMPARE(box("kitComboBox")->count(), listed);
     QCOMPARE(box("targetComboBox")->count(), listed);
-    QCOMPARE(sent(),
-            readsKit1 ? QList<QByteArray>{ sysex::kitReadRequest(0) } : QList<QByteArray>());
+    QList<QByteArray> expected{ sysex::identifyRequest() };
+    if (readsKit1)
+        expected << sysex::kitReadRequest(0);
+    QCOMPARE(sent(), expected);
     if (model > 1)
         QVERIFY(log().isEmpty() && !soundNamesLoaded);
 }
@@ -317,7 +330,8 @@ void TestIncoming::duringATransferMessagesAreDroppedAndCommandsRefused()
     fromModule(sysex::transferHeader({ 0x900, 9, 236 }));
     box("kitComboBox")->setCurrentIndex(4);
     QCOMPARE(answerer->boxes, (QList<Box>{ { "warn", "Transferring..." } }));
-    QCOMPARE(box("kitComboBox")->currentIndex(), 4); // the choice stays, nothing is read
+    // Nothing is read, and the box shows the kit that is shown: none.
+    QCOMPARE(box("kitComboBox")->currentIndex(), -1);
     QVERIFY(QMetaObject::invokeMethod(window, "on_action_data_triggered"));
     QVERIFY(QMetaObject::invokeMethod(window, "on_action_A_triggered"));
     // Their answers would be dropped unseen: whether a kit was stored, who the module is.
@@ -452,11 +466,14 @@ void TestIncoming::connectAndResetNeedBothPorts()
     QTest::qWait(200);
     QCOMPARE(sent().size(), 2);
     QVERIFY(answerer->boxes.isEmpty());
+    QCOMPARE(log(),
+            QStringList{ "Connect needs an open MIDI input and output; choose the module's ports "
+                         "in the Device group." });
 }
 
 void TestIncoming::missingSoundNameFileKeepsTheEditorOpen()
 {
-    fromModule(identifyReply(0, 16, "x"));
+    connectAs(identifyReply(0, 16, "x"));
     QTRY_COMPARE(box("kitComboBox")->count(), 16);
     QTableWidgetItem *cell = window->findChild<QTableWidget *>("tableWidget")->item(3, 3);
     cell->setText("77"); // an edit not saved anywhere
@@ -467,7 +484,7 @@ void TestIncoming::missingSoundNameFileKeepsTheEditorOpen()
     qputenv("XDG_DATA_HOME", noData.path().toUtf8());
     qputenv("XDG_DATA_DIRS", noData.path().toUtf8());
     QVERIFY(QFile::rename("NV2400_SoundName.bin", "elsewhere.bin"));
-    fromModule(identifyReply(0, 8, "y"));
+    connectAs(identifyReply(0, 8, "y"));
     QTRY_COMPARE(answerer->boxes,
             (QList<Box>{ { "error", "Sound name file NV2400_SoundName.bin open fail!" } }));
     QVERIFY(QFile::rename("elsewhere.bin", "NV2400_SoundName.bin"));
@@ -480,11 +497,61 @@ void TestIncoming::missingSoundNameFileKeepsTheEditorOpen()
     QCOMPARE(box("kitComboBox")->count(), 16);
     QCOMPARE(cell->text(), QStringLiteral("77"));
     settle();
-    QCOMPARE(sent().size(), sentBefore);
+    QCOMPARE(sent().size(), sentBefore + 1); // the Identify request
     // The editor goes on: no quit was asked for.
     QEventLoop loop;
     QTimer::singleShot(200, &loop, [&loop] { loop.exit(0); });
     QCOMPARE(loop.exec(), 0);
+}
+
+void TestIncoming::identifyRepliesNobodyHereAskedForKeepTheKit()
+{
+    connectAs(identifyReply(0, 16, "x"));
+    QTRY_COMPARE(box("kitComboBox")->count(), 16);
+    settle();
+    auto *name = window->findChild<QLineEdit *>("kitNameEdit");
+    name->setText("Unsaved"); // an edit saved nowhere
+    peer->clear();
+    window->findChild<QTextEdit *>("textEdit")->clear();
+
+    // padcraft-cli identify, say, asked the same module.
+    fromModule(identifyReply(0, 16, "x"));
+    settle();
+    const QString unasked = "An Identify reply came that this window did not ask for; the kit "
+                            "stays as it is.";
+    QCOMPARE(log(), QStringList{ unasked });
+    QCOMPARE(deviceModel, 0);
+    QCOMPARE(modelLabel(), QStringLiteral("NV-2400"));
+
+    // Another module answers now: the window no longer claims to be connected to it.
+    fromModule(identifyReply(1, 8, "y"));
+    settle();
+    QCOMPARE(log(),
+            (QStringList{ unasked, unasked,
+                    "The module now answers as another model or with another number of kits; "
+                    "press Connect to read it again." }));
+    QCOMPARE(deviceModel, -1);
+    QVERIFY(modelLabel().isEmpty());
+    QCOMPARE(name->text(), QStringLiteral("Unsaved"));
+    QCOMPARE(box("kitComboBox")->count(), 16);
+    QVERIFY(answerer->boxes.isEmpty());
+    QVERIFY(sent().isEmpty());
+}
+
+void TestIncoming::connectWithoutAnAnswerSaysSo()
+{
+    ManualClock clock;
+    auto *session = window->findChild<ModuleSession *>();
+    session->setClock(clock);
+    window->findChild<QPushButton *>("connectButton")->click();
+    clock.advance(ModuleSession::identifyTimeoutMs);
+    clock.advance(ModuleSession::identifyTimeoutMs);
+    settle();
+    QCOMPARE(sent(), QVector<QByteArray>(2, sysex::identifyRequest()).toList());
+    QCOMPARE(log(), QStringList{ "The module did not answer." });
+    QVERIFY(answerer->boxes.isEmpty());
+    QCOMPARE(deviceModel, -1);
+    session->setClock(systemClock());
 }
 
 QTEST_MAIN(TestIncoming)

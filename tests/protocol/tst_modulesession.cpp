@@ -25,6 +25,8 @@ private slots:
     void cleanup();
 
     void answersOutsideTransfersAreReported();
+    void identifyAsksTwiceThenGivesUp_data();
+    void identifyAsksTwiceThenGivesUp();
     void transfersNobodyAskedForFollowThePolicy_data();
     void transfersNobodyAskedForFollowThePolicy();
     void messagesDuringATransferAreLeftToTheWorker();
@@ -85,7 +87,7 @@ void TestModuleSession::runUntil(const std::function<bool()> &done)
 
 void TestModuleSession::answersOutsideTransfersAreReported()
 {
-    QSignalSpy identified(session.get(), &ModuleSession::identifyReplied);
+    QSignalSpy identified(session.get(), &ModuleSession::unaskedIdentifyReply);
     QSignalSpy saved(session.get(), &ModuleSession::saveAnswered);
     QSignalSpy applied(session.get(), &ModuleSession::applyAnswered);
     QSignalSpy reset(session.get(), &ModuleSession::resetAnswered);
@@ -100,6 +102,48 @@ void TestModuleSession::answersOutsideTransfersAreReported()
     QCOMPARE(applied, (QList<QList<QVariant>>{ { true } }));
     QCOMPARE(reset.count(), 1);
     QVERIFY(!session->busy());
+}
+
+void TestModuleSession::identifyAsksTwiceThenGivesUp_data()
+{
+    QTest::addColumn<int>("unanswered"); // requests the module lets pass without an answer
+    QTest::addColumn<int>("requests"); // Identify requests sent in all
+    QTest::addColumn<bool>("replied");
+    QTest::newRow("answered at once") << 0 << 1 << true;
+    QTest::newRow("answered when asked again") << 1 << 2 << true;
+    QTest::newRow("never answered") << 2 << 2 << false;
+}
+
+void TestModuleSession::identifyAsksTwiceThenGivesUp()
+{
+    QFETCH(int, unanswered);
+    QFETCH(int, requests);
+    QFETCH(bool, replied);
+    int ignored = 0;
+    line->setResponder([this, &ignored, unanswered](const QByteArray &message) {
+        if (message == sysex::identifyRequest() && ignored < unanswered) {
+            ++ignored;
+            return QList<QByteArray>();
+        }
+        return module->receive(message);
+    });
+    QSignalSpy answered(session.get(), &ModuleSession::identifyReplied);
+    QSignalSpy unasked(session.get(), &ModuleSession::unaskedIdentifyReply);
+    QSignalSpy gaveUp(session.get(), &ModuleSession::identifyUnanswered);
+    session->identify();
+    for (int ms = 0; ms < 3 * ModuleSession::identifyTimeoutMs; ms += 100) {
+        line->pump();
+        clock->advance(100);
+    }
+    line->pump();
+    QCOMPARE(line->sent(), QVector<QByteArray>(requests, sysex::identifyRequest()).toList());
+    QCOMPARE(answered.count(), replied ? 1 : 0);
+    QCOMPARE(gaveUp.count(), replied ? 0 : 1);
+    QCOMPARE(unasked.count(), 0);
+    // It answers only once: a second reply was asked for by someone else.
+    session->handle(sysex::identifyReply(0, {}));
+    QCOMPARE(unasked.count(), 1);
+    QCOMPARE(answered.count(), replied ? 1 : 0);
 }
 
 void TestModuleSession::transfersNobodyAskedForFollowThePolicy_data()

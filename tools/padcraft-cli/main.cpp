@@ -155,8 +155,7 @@ int connectModule(ModuleLink &link, const Ports &ports, ModuleLink::Identity *id
     QString error;
     if (!link.open(ports.in, ports.out, &error))
         return fail(Usage, error);
-    const std::optional<ModuleLink::Identity> answer =
-            link.identify(KitJob::defaultAnswerTimeoutMs);
+    const std::optional<ModuleLink::Identity> answer = link.identify();
     if (interruption.requested)
         return fail(Interrupted, QStringLiteral("interrupted"));
     if (!answer)

@@ -67,17 +67,17 @@ bool ModuleLink::open(const QString &inPort, const QString &outPort, QString *er
     return true;
 }
 
-std::optional<ModuleLink::Identity> ModuleLink::identify(int timeoutMs)
+std::optional<ModuleLink::Identity> ModuleLink::identify()
 {
     QByteArray identifyReply;
     QEventLoop loop;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    connect(session, &ModuleSession::identifyUnanswered, &loop, &QEventLoop::quit);
     connect(session, &ModuleSession::identifyReplied, &loop,
             [&loop, &identifyReply](const QByteArray &message) {
                 identifyReply = message;
                 loop.quit();
             });
-    session->send(sysex::identifyRequest());
+    session->identify();
     loop.exec();
     if (identifyReply.isEmpty())
         return std::nullopt;

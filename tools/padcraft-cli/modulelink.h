@@ -36,8 +36,9 @@ public:
     QString inputName() const { return inName; }
     QString outputName() const { return outName; }
 
-    /// Asks the module who it is; nothing when no answer comes within `timeoutMs`.
-    std::optional<Identity> identify(int timeoutMs);
+    /// Asks the module who it is, a second time when the first request gets no answer;
+    /// nothing when neither does.
+    std::optional<Identity> identify();
     /// Runs `job` to its end, carrying its reads and saves to the module and the answers back.
     void run(KitJob *job);
 
