@@ -3,9 +3,42 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QTextStream>
+
+namespace {
+
+// Answered before any window exists: neither needs a display.
+bool answeredWithoutWindow(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--version" || argument == "-v") {
+            QTextStream(stdout) << "padcraft " << PADCRAFT_VERSION << '\n';
+            return true;
+        }
+        if (argument == "--help" || argument == "-h" || argument == "-?") {
+            QTextStream(stdout)
+                    << "Usage: padcraft [options]\n"
+                       "Editor for the drum kits of an electronic drum module: press Connect to "
+                       "read\nthe module's kits, edit them live, save them into the module or "
+                       "into files.\n\n"
+                       "Options:\n"
+                       "  -h, --help     Displays this help.\n"
+                       "  -v, --version  Displays version information.\n\n"
+                       "Qt's own options (such as -platform offscreen) are taken too. "
+                       "PADCRAFT_MIDI_API=jack\nor alsa picks the MIDI system.\n";
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (answeredWithoutWindow(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     // Desktops match the window to its launcher and icon by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.padcraft.Padcraft"));

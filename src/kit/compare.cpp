@@ -36,12 +36,9 @@ void MainWindow::on_actionCompare_triggered()
         case KitDifference::Field::Name:
             markDifference(ui->kitNameEdit, value);
             break;
-        case KitDifference::Field::FxType: {
-            const QString type = ui->typeComboBox->itemText(kit->fxType);
-            markDifference(
-                    ui->typeComboBox, type.isEmpty() ? value : name + QStringLiteral(": ") + type);
+        case KitDifference::Field::FxType:
+            markDifference(ui->typeComboBox, value);
             break;
-        }
         case KitDifference::Field::FxLevel:
             markDifference(ui->levSpinBox, value);
             break;

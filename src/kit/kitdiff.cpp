@@ -46,7 +46,9 @@ QList<KitDifference> kitDifferences(
         if (a != b)
             differences.append({ field, -1, -1, QString::number(a), QString::number(b) });
     };
-    number(Field::FxType, before.fxType, after.fxType);
+    if (before.fxType != after.fxType)
+        differences.append({ Field::FxType, -1, -1, effectTypeText(before.fxType),
+                effectTypeText(after.fxType) });
     number(Field::FxLevel, before.fxLevel, after.fxLevel);
     number(Field::FxTime, before.fxTime, after.fxTime);
 

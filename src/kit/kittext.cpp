@@ -70,6 +70,22 @@ QString printableLine(QString text)
     return text;
 }
 
+QStringList effectTypeNames()
+{
+    return { "None", "Room(Bright)", "Room(Standard)", "Room(Dark)", "Hall(Bright)",
+        "Hall(Standard)", "Hall(Dark)", "Plate(Bright)", "Standard Plate", "Chorus+Reverb",
+        "Tremolo Reverb", "Chorus", "Chorus+Room", "Chorus+Hall", "Chorus+Plate", "Flanger",
+        "Flangr+Reverb1", "Flangr+Reverb2", "Delay(without feedback)", "Delay (with feedback)",
+        "Panning Delay(without feedback)", "Panning Delay(with feedback)",
+        "Chorus+Delay(without feedback)", "Chorus+Delay(with feedback)" };
+}
+
+QString effectTypeText(quint16 type)
+{
+    const QStringList names = effectTypeNames();
+    return type < names.size() ? names[type] : QStringLiteral("#%1").arg(type);
+}
+
 QString kitColumnTitle(int column)
 {
     static const char *const titles[kitColumnCount] = { "GROUP", "VOICE", "PITCH", "VOLUME", "PAN",
@@ -119,10 +135,8 @@ QString kitTable(const KitRecord &kit, const VoiceLists *voices)
 
     QString text = QStringLiteral("Kit ") + QString::number(qint64(kit.kitNumber) + 1) + " \""
             + printableLine(kitName(kit)) + "\"\n";
-    text += QStringLiteral("Effect type %1, time %2, level %3\n\n")
-                    .arg(kit.fxType)
-                    .arg(kit.fxTime)
-                    .arg(kit.fxLevel);
+    text += QStringLiteral("Effect type ") + effectTypeText(kit.fxType)
+            + QStringLiteral(", time %1, level %2\n\n").arg(kit.fxTime).arg(kit.fxLevel);
     text += line("PAD", kitColumnTitle(GroupColumn), kitColumnTitle(VoiceColumn),
             kitColumnTitle(PitchColumn), kitColumnTitle(VolumeColumn), kitColumnTitle(PanColumn),
             kitColumnTitle(FxSendColumn));
@@ -162,8 +176,12 @@ QJsonObject kitJson(const KitRecord &kit, const VoiceLists *voices)
         { "kit", qint64(kit.kitNumber) + 1 },
         { "name", kitName(kit) },
         { "effect",
-                QJsonObject{ { "type", kit.fxType }, { "time", kit.fxTime },
-                        { "level", kit.fxLevel } } },
+                QJsonObject{ { "type", kit.fxType },
+                        { "typeName",
+                                kit.fxType < effectTypeNames().size()
+                                        ? QJsonValue(effectTypeText(kit.fxType))
+                                        : QJsonValue() },
+                        { "time", kit.fxTime }, { "level", kit.fxLevel } } },
         { "pads", pads },
     };
 }

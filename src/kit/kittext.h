@@ -26,6 +26,12 @@ QString kitDifference(const QByteArray &expected, const QByteArray &actual);
 /// show as "#" and their number.
 QString kitTable(const KitRecord &kit, const VoiceLists *voices);
 
+/// The kit effect types by number, as the editor's FX Type list names them.
+QStringList effectTypeNames();
+
+/// An effect type by its name; "#" and its number for a type the list does not name.
+QString effectTypeText(quint16 type);
+
 /// The title of a pad setting as the table heads it ("VOLUME", "FX SEND").
 QString kitColumnTitle(int column);
 
@@ -34,7 +40,7 @@ QString kitColumnTitle(int column);
 QString padValueText(const PadRecord &pad, int column, const VoiceLists *voices);
 
 /// The kit as JSON for scripts: "kit" (its slot counted from 1), "name", "effect" (type,
-/// time, level) and "pads" in row order, each with its title, note, group and voice (numbers,
-/// and names where known: the voice name is null when `voices` does not name it), pitch,
-/// volume, pan and effect send.
+/// its name as typeName, null for a type without one, time, level) and "pads" in row order, each
+/// with its title, note, group and voice (numbers, and names where known: the voice name is null
+/// when `voices` does not name it), pitch, volume, pan and effect send.
 QJsonObject kitJson(const KitRecord &kit, const VoiceLists *voices);

@@ -1,6 +1,7 @@
 #include "midi/midibackend.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QThread>
@@ -108,4 +109,55 @@ void waitForJackCycles()
 {
     // Cycles last a period (1.3 ms at 64 frames, 21 ms at 1024): two of the longest usual ones.
     QThread::msleep(50);
+}
+
+struct JackGraphProbe::Client
+{
+    jack_client_t *handle = nullptr;
+};
+
+JackGraphProbe::JackGraphProbe() : client(std::make_unique<Client>())
+{
+    const QuietMidiLibraries quiet;
+    // Never activated: it only reads the graph, and has no process cycle of its own.
+    client->handle = jack_client_open("padcraft-graph", JackNoStartServer, nullptr);
+}
+
+JackGraphProbe::~JackGraphProbe()
+{
+    if (client->handle)
+        jack_client_close(client->handle);
+}
+
+QStringList JackGraphProbe::connections(const QString &port) const
+{
+    QStringList names;
+    if (!client->handle)
+        return names;
+    jack_port_t *found = jack_port_by_name(client->handle, port.toLocal8Bit().constData());
+    if (!found)
+        return names;
+    const char **connected = jack_port_get_all_connections(client->handle, found);
+    for (const char **name = connected; name && *name; ++name)
+        names << QString::fromLocal8Bit(*name);
+    jack_free(connected);
+    return names;
+}
+
+bool JackGraphProbe::waitForNewConnection(
+        const QString &port, const QStringList &before, int limitMs) const
+{
+    if (!client->handle)
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const QStringList now = connections(port);
+        if (std::any_of(now.begin(), now.end(),
+                    [&before](const QString &name) { return !before.contains(name); }))
+            return true;
+        if (waited.elapsed() >= limitMs)
+            return false;
+        QThread::usleep(500);
+    }
 }

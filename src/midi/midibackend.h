@@ -64,13 +64,44 @@ int systemPortNumber(Port &port, const QStringList &listed, unsigned int positio
 /// Sleeps long enough for any JACK process cycle under way to end.
 void waitForJackCycles();
 
-/// Opens the port and returns once it carries messages: JACK takes up a new connection only in
-/// a later process cycle, and a message sent before that is lost.
-template <class Port> void openMidiPort(Port &port, unsigned int number, const std::string &name)
+/// A JACK client of our own, without ports, that reads the graph as the process cycles use it:
+/// JACK takes up a new connection only in a later cycle, and a message sent before that, or
+/// arriving before that, is lost. Opened quietly; without a server it sees no connections.
+class JackGraphProbe
 {
+public:
+    JackGraphProbe();
+    ~JackGraphProbe();
+    JackGraphProbe(const JackGraphProbe &) = delete;
+    JackGraphProbe &operator=(const JackGraphProbe &) = delete;
+
+    /// The ports that `port` is connected to in the graph the cycles run now.
+    QStringList connections(const QString &port) const;
+    /// Waits until `port` has a connection that is not in `before`, at most `limitMs`; false
+    /// when none came.
+    bool waitForNewConnection(const QString &port, const QStringList &before, int limitMs) const;
+
+private:
+    struct Client;
+    std::unique_ptr<Client> client;
+};
+
+/// How long a new JACK connection is waited for; far longer than a cycle even on a busy machine.
+constexpr int jackConnectionLimitMs = 2000;
+
+/// Opens the port to the system's port `target` (its name as listed) and returns once the
+/// connection carries messages. A JACK port asks `graph`, made on first use.
+template <class Port>
+void openMidiPort(Port &port, unsigned int number, const std::string &name, const QString &target,
+        std::unique_ptr<JackGraphProbe> &graph)
+{
+    const bool jack = port.getCurrentApi() == RtMidi::UNIX_JACK;
+    if (jack && !graph)
+        graph = std::make_unique<JackGraphProbe>();
+    const QStringList before = jack ? graph->connections(target) : QStringList();
     port.openPort(number, name);
-    if (port.isPortOpen() && port.getCurrentApi() == RtMidi::UNIX_JACK)
-        waitForJackCycles();
+    if (jack && port.isPortOpen())
+        graph->waitForNewConnection(target, before, jackConnectionLimitMs);
 }
 
 /// Closes the port. libjack races when a client unregisters a port while its notification

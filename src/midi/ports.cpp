@@ -81,9 +81,9 @@ void MainWindow::refreshDevice()
         midiOut->openPort(unsigned(index));
     }
 
+    // The kit shown stays whole, its name included: a save after this must not lose it.
     ui->kitComboBox->clear();
     ui->targetComboBox->clear();
-    ui->kitNameEdit->clear();
     ui->verLineEdit->clear();
     deviceModel = -1;
     connectPortBoxes(ui, this);

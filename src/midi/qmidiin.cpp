@@ -69,7 +69,8 @@ void QMidiIn::openPort(unsigned int portNumber)
         return;
     }
     const QStringList before = ownports::list(ownports::Listed::Destinations);
-    openMidiPort(*midiin, unsigned(systemNumber), "RtMidi Input");
+    openMidiPort(*midiin, unsigned(systemNumber), "RtMidi Input",
+            listedPorts.value(int(portNumber)), graph);
     ownports::learn(this, before, ownports::list(ownports::Listed::Destinations),
             QStringLiteral("RtMidi Input"));
 }

@@ -39,6 +39,7 @@ private:
     bool sendBytes(const std::vector<unsigned char> &bytes);
 
     std::unique_ptr<RtMidiOut> midiout;
+    std::unique_ptr<JackGraphProbe> graph; // made when a JACK port is first opened
     QString failure;
     QStringList listedPorts; // what getPortNames() last returned
     // RtMidi's output is not safe for concurrent senders (JACK's ring buffer gets corrupted).

@@ -85,7 +85,6 @@ void MainWindow::handleIdentifyReply(const QByteArray &message)
 
     ui->kitComboBox->clear();
     ui->targetComboBox->clear();
-    ui->kitNameEdit->clear();
     ui->verLineEdit->clear();
 
     // A short reply leaves the rest of the block as the last reply filled it.

@@ -2,6 +2,7 @@
 #include "app/messagebox.h"
 #include "files/kitfile.h"
 #include "kit/kitrecord.h"
+#include "kit/kittext.h"
 #include "protocol/protocolstate.h"
 #include "support/celledit.h"
 #include "support/modalanswerer.h"
@@ -257,6 +258,11 @@ void TestMainWindow::effectTypes()
     QCOMPARE(types->itemText(18), QStringLiteral("Delay(without feedback)"));
     QCOMPARE(types->itemText(19), QStringLiteral("Delay (with feedback)"));
     QCOMPARE(types->itemText(23), QStringLiteral("Chorus+Delay(with feedback)"));
+    // The command line names them as the list does.
+    QStringList items;
+    for (int type = 0; type < types->count(); ++type)
+        items << types->itemText(type);
+    QCOMPARE(effectTypeNames(), items);
 }
 
 void TestMainWindow::menusAndShortcuts()

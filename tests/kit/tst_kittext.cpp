@@ -84,7 +84,12 @@ void TestKitText::tableShowsEveryPad()
     const QStringList lines = kitTable(sampleKit(), &voices).split('\n');
 
     QCOMPARE(lines[0], QStringLiteral("Kit 7 \"50%1 Club\""));
-    QCOMPARE(lines[1], QStringLiteral("Effect type 5, time 12, level 9"));
+    QCOMPARE(lines[1], QStringLiteral("Effect type Hall(Standard), time 12, level 9"));
+    KitRecord unnamed = sampleKit();
+    unnamed.fxType = 24; // past the list
+    QCOMPARE(kitTable(unnamed, &voices).split('\n')[1],
+            QStringLiteral("Effect type #24, time 12, level 9"));
+    QCOMPARE(kitJson(unnamed, &voices)["effect"].toObject()["typeName"], QJsonValue());
     QCOMPARE(lines[3],
             QStringLiteral("PAD             GROUP  VOICE                     PITCH  VOLUME   PAN  "
                            "FX SEND"));
@@ -161,8 +166,9 @@ void TestKitText::settingsThatDiffer_data()
                    kit.fxLevel = 15;
                    kit.fxTime = 0;
                })
-            << QStringList{ "Kit name: \"50%1 Club\" -> \"Jazz\"", "Effect type: 5 -> 6",
-                   "Effect level: 9 -> 15", "Effect time: 12 -> 0", "EXT2-Rim FX SEND: 127 -> 0" };
+            << QStringList{ "Kit name: \"50%1 Club\" -> \"Jazz\"",
+                   "Effect type: Hall(Standard) -> Hall(Dark)", "Effect level: 9 -> 15",
+                   "Effect time: 12 -> 0", "EXT2-Rim FX SEND: 127 -> 0" };
 }
 
 void TestKitText::settingsThatDiffer()
@@ -188,7 +194,8 @@ void TestKitText::jsonHoldsWhatTheTableShows()
     QCOMPARE(kit["kit"].toInt(), 7);
     QCOMPARE(kit["name"].toString(), QStringLiteral("50%1 Club"));
     QCOMPARE(kit["effect"].toObject(),
-            (QJsonObject{ { "type", 5 }, { "time", 12 }, { "level", 9 } }));
+            (QJsonObject{ { "type", 5 }, { "typeName", "Hall(Standard)" }, { "time", 12 },
+                    { "level", 9 } }));
     const QJsonArray pads = kit["pads"].toArray();
     QCOMPARE(pads.size(), 26);
     QCOMPARE(pads[16].toObject(),

@@ -312,7 +312,8 @@ void TestMidiPorts::refreshReopensTheLastPorts()
     QCOMPARE(deviceModel, -1);
     QCOMPARE(box("kitComboBox")->count(), 0);
     QCOMPARE(box("targetComboBox")->count(), 0);
-    QVERIFY(window->findChild<QLineEdit *>("kitNameEdit")->text().isEmpty());
+    // The kit shown keeps its name; it is still the kit in the table.
+    QCOMPARE(window->findChild<QLineEdit *>("kitNameEdit")->text(), QStringLiteral("Rock"));
     QVERIFY(window->findChild<QLineEdit *>("verLineEdit")->text().isEmpty());
 
     recordInput();

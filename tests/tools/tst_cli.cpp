@@ -1,3 +1,4 @@
+#include "files/allkitsfile.h"
 #include "files/kitbackup.h"
 #include "files/safewrite.h"
 #include "kit/kitdiff.h"
@@ -22,6 +23,7 @@ struct Run
     int status = -1;
     QString out;
     QStringList err; // its lines
+    QString allErr; // libjack's and Qt's too
 };
 
 } // namespace
@@ -58,6 +60,8 @@ private slots:
     void moduleThatNeverAnswers();
     void restoreThatReadsBackSomethingElse();
     void diffWithAKitOfTheModule();
+    void programsAnswerWithoutADisplay_data();
+    void programsAnswerWithoutADisplay();
 
 private:
     Run cli(const QStringList &arguments);
@@ -101,9 +105,10 @@ Run TestCli::cli(const QStringList &arguments)
     }
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.allErr = QString::fromUtf8(process.readAllStandardError());
     // libjack talks on stderr when a client cannot reach a server; the tool's own lines start
     // with its name.
-    for (const QString &line : QString::fromUtf8(process.readAllStandardError()).split('\n')) {
+    for (const QString &line : run.allErr.split('\n')) {
         if (line.startsWith(QLatin1String("padcraft-cli")))
             run.err << line;
     }
@@ -232,9 +237,16 @@ void TestCli::showPrintsTheKit()
     QCOMPARE(named.status, 0);
     QCOMPARE(named.out, kitTable(decodeKitRecord(kitBytes), &*voices));
     QVERIFY(named.out.startsWith("Kit 7 \"Double Kick\"\n"));
+    QVERIFY2(named.allErr.isEmpty(), qPrintable(named.allErr));
     const Run numbered = cli({ "show", kitFile });
     QCOMPARE(numbered.status, 0);
     QCOMPARE(numbered.out, kitTable(decodeKitRecord(kitBytes), nullptr));
+    // A model, or the file's bare name, is found where the editor looks (beside the tool).
+    for (const char *names : { "NV-2400", "NV2400_SoundName.bin" }) {
+        const Run found = cli({ "show", kitFile, "-s", names });
+        QCOMPARE(found.status, 0);
+        QCOMPARE(found.out, named.out);
+    }
 }
 
 void TestCli::showRefusesWhatItCannotRead()
@@ -371,6 +383,20 @@ void TestCli::backupChangeRestoreGivesTheKitsBack()
             qPrintable(back.out));
     QVERIFY(back.err.isEmpty());
     QTRY_COMPARE(memory(), original);
+
+    // What the editor's Save All writes comes back whole too.
+    QCOMPARE(cli({ "restore", changed }).status, 0);
+    QTRY_VERIFY(memory() != original);
+    AllKitsFileInfo info;
+    info.kitCount = 16;
+    const QString all = workDir.filePath("all kits.kit");
+    QCOMPARE(writeWholeFile(all, allKitsFile(original, info)), FileWrite::Written);
+    const Run whole = cli({ "restore", all });
+    QCOMPARE(whole.status, 0);
+    QVERIFY2(whole.out.startsWith("Kit 1 restored and verified.\nKit 2 restored"),
+            qPrintable(whole.out));
+    QVERIFY(whole.out.endsWith("16 kits restored and verified.\n"));
+    QTRY_COMPARE(memory(), original);
 }
 
 void TestCli::portThatIsNotThere_data()
@@ -503,8 +529,58 @@ void TestCli::moduleThatNeverAnswers()
     QCOMPARE(run.err,
             QStringList{ "padcraft-cli: the module did not answer on input \"peer-Silent "
                          "Out:Silent Out\" and output \"peer-Silent In:Silent In\"" });
-    QCOMPARE(
-            peer.received(sink), QList<QByteArray>{ QByteArray::fromHex("f012345678654321 01f7") });
+    // Asked once more before giving up: the first request may be lost on a line just opened.
+    QCOMPARE(peer.received(sink),
+            QVector<QByteArray>(2, QByteArray::fromHex("f012345678654321 01f7")).toList());
+}
+
+void TestCli::programsAnswerWithoutADisplay_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out"); // how it starts
+    QTest::addColumn<QString>("err"); // how it starts
+    const QString editor = QStringLiteral(PADCRAFT_EDITOR_PATH);
+    const QString module = QStringLiteral(PADCRAFT_MODULE_PATH);
+    QTest::newRow("editor version")
+            << editor << QStringList{ "--version" } << 0 << "padcraft 1.0.2\n"
+            << QString();
+    QTest::newRow("editor help") << editor << QStringList{ "--help" } << 0
+                                 << "Usage: padcraft [options]\n"
+                                 << QString();
+    QTest::newRow("module of no such model")
+            << module << QStringList{ "--model", "KQ-117" } << 2 << QString()
+            << "padcraft-module: --model takes 0, 1, NV-2400 or KQ-117M, not \"KQ-117\"";
+}
+
+void TestCli::programsAnswerWithoutADisplay()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QTEST(process.exitCode(), "status");
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const QString shown = QString::fromUtf8(process.readAllStandardOutput());
+    const QString said = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(shown.startsWith(out) && (out.isEmpty() || !shown.isEmpty()), qPrintable(shown));
+    QVERIFY2(said.startsWith(err), qPrintable(said));
+
+    // A model's name is taken as its number.
+    if (QTest::currentDataTag() == QLatin1String("module of no such model")) {
+        QVERIFY(startModule({ "--model", "kq-117m" }));
+        const Run identity = cli({ "identify" });
+        QVERIFY2(identity.out.startsWith("Model: KQ-117M\n"), qPrintable(identity.out));
+    }
 }
 
 void TestCli::restoreThatReadsBackSomethingElse()

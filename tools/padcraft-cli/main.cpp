@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
@@ -303,7 +304,18 @@ int readVoices(const QString &soundNameFile, ExitCode code, std::optional<VoiceL
 {
     if (soundNameFile.isEmpty())
         return Success;
-    QFile names(soundNameFile);
+    // A model's name, or a bare file name, is looked for where the editor looks.
+    QString path = soundNameFile;
+    for (int model = 0; sysex::modelName(model); ++model) {
+        if (soundNameFile.compare(QLatin1String(sysex::modelName(model)), Qt::CaseInsensitive) == 0)
+            path = QLatin1String(sysex::soundNameFileName(model));
+    }
+    if (!QFileInfo::exists(path) && !path.contains('/')) {
+        const QString found = findSoundNameFile(path);
+        if (!found.isEmpty())
+            path = found;
+    }
+    QFile names(path);
     if (!names.open(QIODevice::ReadOnly))
         return fail(code, QStringLiteral("cannot open %1").arg(soundNameFile));
     *voices = readSoundNames(names);
@@ -468,7 +480,8 @@ int main(int argc, char **argv)
     const QCommandLineOption soundNamesOption(
             { QStringLiteral("s"), QStringLiteral("sound-names") },
             QStringLiteral("Name the voices from this sound-name file, such as "
-                           "NV2400_SoundName.bin."),
+                           "NV2400_SoundName.bin, or from a model's (NV-2400, KQ-117M). A file "
+                           "named without a folder is also looked for where the editor looks."),
             QStringLiteral("file"));
     const QCommandLineOption jsonOption(
             QStringLiteral("json"), QStringLiteral("Print one JSON object (see above)."));
@@ -510,7 +523,8 @@ int main(int argc, char **argv)
 
     // A port named after the command wins over one named before it.
     const auto port = [&](const QCommandLineOption &option) {
-        return parser.isSet(option) ? parser.value(option) : general.value(option);
+        return command->usesModule && parser.isSet(option) ? parser.value(option)
+                                                           : general.value(option);
     };
     const Ports ports{ port(inOption), port(outOption) };
     if (name == QLatin1String("ports"))

@@ -93,8 +93,8 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption modelOption(QStringLiteral("model"),
-            QStringLiteral("Model number to report: 0 NV-2400 (default), 1 KQ-117M, anything "
-                           "else an unknown model."),
+            QStringLiteral("Model to report: 0 or NV-2400 (default), 1 or KQ-117M; any other "
+                           "number for an unknown model."),
             QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption kitsOption(QStringLiteral("kits"),
             QStringLiteral("Number of kits of a fresh module (1 to %1, default 16).")
@@ -138,7 +138,23 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     ModuleOptions options;
-    options.model = parser.value(modelOption).toInt();
+    // A number, as the module reports it (any other one for an unknown model), or a name.
+    bool isNumber = false;
+    options.model = parser.value(modelOption).toInt(&isNumber);
+    if (!isNumber) {
+        options.model = -1;
+        for (int model = 0; sysex::modelName(model); ++model) {
+            if (parser.value(modelOption)
+                            .compare(QLatin1String(sysex::modelName(model)), Qt::CaseInsensitive)
+                    == 0)
+                options.model = model;
+        }
+        if (options.model < 0) {
+            QTextStream(stderr) << "padcraft-module: --model takes 0, 1, NV-2400 or KQ-117M, not \""
+                                << parser.value(modelOption) << "\"\n";
+            return 2;
+        }
+    }
     options.kits = std::clamp(parser.value(kitsOption).toInt(), 1, sysex::maxKitCount);
     options.corruptChunk = parser.value(corruptOption).toInt();
     options.silentAfter = parser.value(silentOption).toInt();
