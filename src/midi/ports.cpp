@@ -158,18 +158,34 @@ void MainWindow::pollPorts()
         { ui->outComboBox, midiOut->getPortNames(), midiOut->isPortOpen(), "output" },
     };
     for (const Side &side : sides) {
-        if (side.names == items(side.box))
+        const QStringList before = items(side.box);
+        if (side.names == before)
             continue;
+        const bool input = side.box == ui->inComboBox;
         const QString shown = side.box->currentText();
         // A closed port stays unselected, as after Disconnect.
-        const int index = side.open ? int(side.names.indexOf(shown)) : -1;
+        int index = side.open ? int(side.names.indexOf(shown)) : -1;
         if (side.open && index < 0) {
-            if (side.box == ui->inComboBox)
+            if (input)
                 midiIn->closePort();
             else
                 midiOut->closePort();
             appendLog(QStringLiteral("MIDI %1 \"%2\" is gone; it was closed.")
                               .arg(QLatin1String(side.kind), shown));
+        }
+        // The port the user chose, plugged in again while nothing else is open on this side.
+        const QString chosen = input ? chosenInput : chosenOutput;
+        if (index < 0 && !chosen.isEmpty() && side.names.contains(chosen)
+                && !before.contains(chosen)) {
+            index = int(side.names.indexOf(chosen));
+            if (input) {
+                midiIn->openPort(unsigned(index));
+                midiIn->ignoreTypes(false, true, true);
+            } else {
+                midiOut->openPort(unsigned(index));
+            }
+            appendLog(QStringLiteral("MIDI %1 \"%2\" is back; it was opened.")
+                              .arg(QLatin1String(side.kind), chosen));
         }
         fillPortBox(side.box, side.names, index);
     }

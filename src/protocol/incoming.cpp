@@ -22,6 +22,10 @@ void MainWindow::connectSession()
     connect(session, &ModuleSession::transferStarting, this,
             [this](const sysex::TransferHeader &header) {
                 dumpTag = header.dumpTag;
+                // A backup or restore shows its progress in its own dialog, kit by kit; a bar
+                // of each kit's bytes beside it would tell another story.
+                if (session->currentJob())
+                    return;
                 progressBar->setRange(0, header.byteCount);
                 progressBar->setValue(0);
                 progressBar->show();

@@ -11,8 +11,10 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -204,6 +206,8 @@ void TestKitsMenu::cancelledBackupLeavesOnlyWholeFiles()
     trigger("actionBackUpKits");
     // "Kit 3 of 16" or later: the label may move on between two looks.
     QTRY_VERIFY_WITH_TIMEOUT(progress()->labelText().section(' ', 1, 1).toInt() >= 3, 15000);
+    // One measure of how far it got: the dialog's, not a bar of each kit's bytes beside it.
+    QVERIFY(window->statusBar()->findChild<QProgressBar *>()->isHidden());
     progress()->findChild<QPushButton *>()->click();
     QTRY_VERIFY_WITH_TIMEOUT(log().last().startsWith("Backup cancelled: "), 15000);
 

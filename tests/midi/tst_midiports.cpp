@@ -521,7 +521,7 @@ void TestMidiPorts::chosenPortsAreRememberedByName()
     window = new MainWindow(&settings);
     QVERIFY(box("inComboBox")->currentText().endsWith(":B"));
     QVERIFY(box("outComboBox")->currentText().endsWith(":D"));
-    peer->addSource("F");
+    const int f = peer->addSource("F");
     window->findChild<QPushButton *>("refdevPushButton")->click();
     QVERIFY(box("inComboBox")->currentText().endsWith(":B"));
     recordInput();
@@ -535,6 +535,20 @@ void TestMidiPorts::chosenPortsAreRememberedByName()
     QVERIFY(box("inComboBox")->currentText().endsWith(":F"));
     QVERIFY(box("outComboBox")->currentText().endsWith(":D"));
     QCOMPARE(settings.value("ports/input").toString().section(':', -1), QStringLiteral("B"));
+
+    // Plugged in again while nothing is open on that side, the chosen port is opened.
+    peer->removeSource(f);
+    QTRY_VERIFY_WITH_TIMEOUT(!midiIn->isPortOpen(), 3000);
+    const int back = peer->addSource("B");
+    QTRY_VERIFY_WITH_TIMEOUT(midiIn->isPortOpen(), 3000);
+    QVERIFY(box("inComboBox")->currentText().endsWith(":B"));
+    QVERIFY2(log().endsWith(QStringLiteral("MIDI input \"%1\" is back; it was opened.")
+                                    .arg(box("inComboBox")->currentText())),
+            qPrintable(log()));
+    delivered.clear();
+    recordInput();
+    peer->send(back, QByteArray::fromHex("f00b0cf7"));
+    QTRY_COMPARE(delivered, QList<QByteArray>{ QByteArray::fromHex("f00b0cf7") });
 }
 
 void TestMidiPorts::portsThatComeAndGoAreListed()
