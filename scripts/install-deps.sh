@@ -17,6 +17,8 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei
   # The checks of the desktop entry and the AppStream data, and the Debian package.
   desktop-file-utils appstream dpkg-dev file
+  # The stacks of a test program that hangs or crashes.
+  gdb
 )
 
 missing=()

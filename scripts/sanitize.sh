@@ -43,12 +43,12 @@ for kind in "${kinds[@]}"; do
     *) echo "Unknown sanitizer: $kind" >&2; exit 2 ;;
   esac
   echo "== Tests under the $kind sanitizer"
-  # Same rerun rule as scripts/test.sh: only a crash inside libjack's close race gets reruns,
-  # and a sanitizer report is no crash of that kind, so it fails every run. A race, though,
+  # Same rerun rule as scripts/test.sh (the row guard's): only a crash inside libjack's close
+  # race gets reruns, and a sanitizer report is no crash of that kind, so it fails every run. A race, though,
   # may not show again on the rerun: its report, kept in a file, still fails this one.
   started=$SECONDS
   status=0
-  (cd "$dir" && ctest --output-on-failure --timeout 900 --repeat until-pass:3 "${selection[@]}") ||
+  (cd "$dir" && ctest --output-on-failure --timeout 900 "${selection[@]}") ||
     status=$?
   echo "== $kind sanitizer tests took $((SECONDS - started)) s"
   if [ "$kind" = thread ]; then

@@ -5,8 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 cd build
-# RtMidi's JACK back end and libjack race when a port closes while the server is busy (a
-# crash inside libjack, one port close in several hundred); the MIDI tests open and close
-# hundreds. A test program that crashes that way gets up to two more runs; one that fails
-# for any other reason fails all three.
-ctest --output-on-failure --timeout 600 --repeat until-pass:3
+# Each test program runs under tests/support/rowguard.cpp: a row that hangs stops its program
+# with every thread's stack printed, and only a crash inside libjack (its race when a port
+# closes, see the README) runs a program again, at most twice, saying so each time. Any other
+# failure fails at once.
+ctest --output-on-failure --timeout 600

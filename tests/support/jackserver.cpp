@@ -3,6 +3,7 @@
 #include "midi/midibackend.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,11 +18,19 @@
 
 namespace {
 
-const int nameCount = 4;
+// Each test program of each build tree has names of its own: checkouts and builds side by side
+// never wait for one another. A few in case the same program runs twice at once.
+const int nameCount = 3;
 
 QString candidateName(int index)
 {
-    return QStringLiteral("padcraft-test-%1").arg(index);
+    const QByteArray tree = QCryptographicHash::hash(
+            QByteArrayLiteral(PADCRAFT_BUILD_DIR), QCryptographicHash::Sha1)
+                                    .toHex()
+                                    .left(8);
+    return QStringLiteral("padcraft-%1-%2-%3")
+            .arg(QCoreApplication::applicationName(), QLatin1String(tree))
+            .arg(index);
 }
 
 // Test programs may run side by side (several build trees, or ctest -j). Each name is held
@@ -147,7 +156,8 @@ bool JackServer::start(QString *error, int period)
         }
         stop();
     }
-    *error = QStringLiteral("no JACK server could be started under any of the test names");
+    *error = QStringLiteral("no JACK server could be started under the names %1 to %2")
+                     .arg(candidateName(0), candidateName(nameCount - 1));
     return false;
 }
 

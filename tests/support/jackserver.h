@@ -4,8 +4,8 @@
 #include <QStringList>
 
 /// A private JACK server with the dummy driver, for tests that need a real MIDI transport.
-/// It takes the first free name of a small fixed set (the machine allows only a few JACK
-/// servers at once), holds it for as long as it runs, and points this process at it through
+/// Its name is the test program's own, in this build tree (JACK keeps a server's slot by
+/// name), held for as long as it runs, and points this process at it through
 /// JACK_DEFAULT_SERVER. The server runs in a process group of its own with no inherited
 /// output, and the kernel ends it when this program dies, however it dies: a test killed by a
 /// sanitizer must not leave a server holding CTest's output pipe open.

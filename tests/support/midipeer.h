@@ -19,7 +19,9 @@ public:
     MidiPeer(const MidiPeer &) = delete;
     MidiPeer &operator=(const MidiPeer &) = delete;
 
-    /// A port the editor can listen to (one of its inputs). Returns its index for send().
+    /// A port the editor can listen to (one of its inputs). Returns its index for send(), or
+    /// -1 after failing the running test when the port cannot be opened; -1 is ignored by the
+    /// other members.
     int addSource(const std::string &name);
     /// A port the editor can send to (one of its outputs). Returns its index for received().
     int addSink(const std::string &name);
