@@ -1,6 +1,8 @@
-// Times the editor's start, from launching the program to its window on screen with both ports
-// open on the virtual module, and sets it against a bare Qt window holding a 26 x 6 table.
+// Times the editor's start, from launching the program to its window on screen, and on to both
+// ports open on the virtual module, and sets it against a bare Qt window holding a 26 x 6 table.
 #include "app/mainwindow.h"
+#include "midi/qmidiin.h"
+#include "midi/qmidiout.h"
 #include "support/jackserver.h"
 #include "support/moduleprocess.h"
 
@@ -17,21 +19,27 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-// The child: one start, which says "shown" once its window is exposed and ends at once.
-[[noreturn]] void showAndEnd(QWidget &window)
+// The child: one start, which says "shown" once its window is exposed, then closes as the
+// editor closes (a JACK client that vanishes without closing holds the server up).
+int showAndEnd(QWidget &window, bool editor)
 {
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     std::fputs("shown\n", stdout);
     std::fflush(stdout);
-    std::_Exit(0);
+    // The editor then opens its ports, as soon as it is drawn.
+    while (editor && !(midiIn->isPortOpen() && midiOut->isPortOpen()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    std::fputs("ports\n", stdout);
+    std::fflush(stdout);
+    window.close();
+    return 0;
 }
 
-[[noreturn]] void child(int argc, char **argv, const QByteArray &what)
+int child(int argc, char **argv, const QByteArray &what)
 {
     QApplication app(argc, argv);
     if (what == "bare") {
@@ -40,31 +48,40 @@ namespace {
         table->horizontalHeader()->setFixedHeight(25);
         window.setCentralWidget(table);
         window.showMaximized();
-        showAndEnd(window);
+        return showAndEnd(window, false);
     }
     // As main() starts the editor, with settings of a first run.
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("padcraft.conf")), QSettings::IniFormat);
-    MainWindow window(&settings);
+    MainWindow window(&settings, MainWindow::MidiStart::OnceShown);
     window.setWindowTitle(padcraftTitle());
     window.showAsLastTime();
-    showAndEnd(window);
+    return showAndEnd(window, true);
 }
 
-double startMs(const QString &self, const QString &what)
+struct Start
+{
+    double shownMs = 0; // to the window on screen
+    double portsMs = 0; // to both ports open
+};
+
+Start startOnce(const QString &self, const QString &what)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();
     process.start(self, { QStringLiteral("--child"), what });
-    while (process.waitForReadyRead(30000)) {
-        if (process.readAll().contains("shown"))
-            break;
+    Start start;
+    QByteArray said;
+    while (!said.contains("ports") && process.waitForReadyRead(30000)) {
+        said += process.readAll();
+        if (start.shownMs == 0 && said.contains("shown"))
+            start.shownMs = double(clock.nsecsElapsed()) / 1e6;
     }
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    start.portsMs = double(clock.nsecsElapsed()) / 1e6;
     process.waitForFinished(30000);
-    return ms;
+    return start;
 }
 
 double median(std::vector<double> values)
@@ -78,7 +95,7 @@ double median(std::vector<double> values)
 int main(int argc, char **argv)
 {
     if (argc == 3 && QByteArray(argv[1]) == "--child")
-        child(argc, argv, argv[2]);
+        return child(argc, argv, argv[2]);
 
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, QByteArray(argv[1]).toInt()) : 15;
@@ -97,13 +114,18 @@ int main(int argc, char **argv)
     const QString self = QCoreApplication::applicationFilePath();
     // Alternating, so that a busy moment of the machine falls on both alike; one start each
     // first to warm the caches.
-    startMs(self, QStringLiteral("editor"));
-    startMs(self, QStringLiteral("bare"));
+    startOnce(self, QStringLiteral("editor"));
+    startOnce(self, QStringLiteral("bare"));
+    module.trace();
     std::vector<double> editor;
+    std::vector<double> ports;
     std::vector<double> bare;
     for (int run = 0; run < runs; ++run) {
-        editor.push_back(startMs(self, QStringLiteral("editor")));
-        bare.push_back(startMs(self, QStringLiteral("bare")));
+        const Start started = startOnce(self, QStringLiteral("editor"));
+        editor.push_back(started.shownMs);
+        ports.push_back(started.portsMs);
+        bare.push_back(startOnce(self, QStringLiteral("bare")).shownMs);
+        module.trace(); // its output pipe must not fill up
     }
     const auto line = [&out](const char *what, const std::vector<double> &ms) {
         out << what << ": min " << QString::number(*std::min_element(ms.begin(), ms.end()), 'f', 0)
@@ -111,8 +133,9 @@ int main(int argc, char **argv)
             << QString::number(*std::max_element(ms.begin(), ms.end()), 'f', 0) << " ms"
             << Qt::endl;
     };
-    line("editor", editor);
-    line("bare Qt window", bare);
+    line("editor, window on screen", editor);
+    line("editor, both ports open", ports);
+    line("bare Qt window on screen", bare);
     out << "editor / bare (medians): " << QString::number(median(editor) / median(bare), 'f', 2)
         << Qt::endl;
     module.stop();

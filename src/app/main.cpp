@@ -55,7 +55,7 @@ int main(int argc, char **argv)
     });
     // ~/.config/padcraft/padcraft.conf
     QSettings settings(QStringLiteral("padcraft"), QStringLiteral("padcraft"));
-    MainWindow window(&settings);
+    MainWindow window(&settings, MainWindow::MidiStart::OnceShown);
     window.setWindowTitle(padcraftTitle());
     if (stoppedWith >= 0) {
         window.closeDown();

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUndoStack>
+#include <QWindow>
+#include <utility>
 
 QString controlLogLine;
 
@@ -38,18 +40,30 @@ const QString lastFolderKey = QStringLiteral("files/lastFolder");
 constexpr int portWatchMs = 1000;
 // Long enough to read why a typed character did not appear.
 constexpr int nameRefusalShownMs = 6000;
+// A window shown but never drawn starts its MIDI system after this.
+constexpr int midiStartAtLatestMs = 500;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : MainWindow(static_cast<QSettings *>(nullptr), parent) { }
+MainWindow::MainWindow(QWidget *parent)
+    : MainWindow(static_cast<QSettings *>(nullptr), MidiStart::InConstructor, parent)
+{
+}
 
 MainWindow::MainWindow(QSettings *windowSettings, QWidget *parent)
-    : QMainWindow(parent), ui(new Ui_MainWindow), settings(windowSettings)
+    : MainWindow(windowSettings, MidiStart::InConstructor, parent)
+{
+}
+
+MainWindow::MainWindow(QSettings *windowSettings, MidiStart start, QWidget *parent)
+    : QMainWindow(parent), ui(new Ui_MainWindow), settings(windowSettings), midiStart(start)
 {
     ui->setupUi(this);
 
-    midiIn = new QMidiIn(this);
-    midiOut = new QMidiOut(this);
+    // Started in startMidi(): reaching the MIDI system and opening the ports takes longer than
+    // showing the window.
+    midiIn = new QMidiIn(this, false);
+    midiOut = new QMidiOut(this, false);
     lastDir = QStringLiteral(".");
     if (settings)
         lastDir = settings->value(lastFolderKey, lastDir).toString();
@@ -145,16 +159,38 @@ MainWindow::MainWindow(QSettings *windowSettings, QWidget *parent)
     connect(table->verticalHeader(), &QHeaderView::sectionClicked, this,
             &MainWindow::on_section_clicked);
 
-    const QString midiFailure = midiIn->startFailure();
-    if (!midiFailure.isEmpty())
-        appendLog(QStringLiteral("No MIDI system could be started (%1).").arg(midiFailure));
-    refreshDevice();
     fillRecentMenu();
 
     portWatch = new QTimer(this);
     portWatch->setInterval(portWatchMs);
     connect(portWatch, &QTimer::timeout, this, &MainWindow::pollPorts);
+    if (midiStart == MidiStart::InConstructor)
+        startMidi();
+}
+
+void MainWindow::startMidi()
+{
+    if (std::exchange(midiStarted, true) || closingDown)
+        return;
+    midiIn->start();
+    midiOut->start();
+    const QString midiFailure = midiIn->startFailure();
+    if (!midiFailure.isEmpty())
+        appendLog(QStringLiteral("No MIDI system could be started (%1).").arg(midiFailure));
+    refreshDevice();
     portWatch->start();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Drawn first, then the MIDI system: the window is there at once, the ports a moment
+    // later.
+    if (watched == windowHandle() && event->type() == QEvent::Expose
+            && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &MainWindow::startMidi, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 MainWindow::~MainWindow()
@@ -231,6 +267,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     portWatch->stop();
+    midiStarted = true; // a start still to come would open ports for a window that is gone
     midiIn->closePort();
     midiOut->closePort();
     if (settings) {
@@ -246,6 +283,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::showAsLastTime()
 {
+    if (midiStart == MidiStart::OnceShown && !midiStarted) {
+        // A window that is never exposed (started minimized, say) still gets its ports.
+        winId();
+        windowHandle()->installEventFilter(this);
+        QTimer::singleShot(midiStartAtLatestMs, this, &MainWindow::startMidi);
+    }
     const QByteArray geometry =
             settings ? settings->value(geometryKey).toByteArray() : QByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {

@@ -36,6 +36,12 @@ public:
     /// A window that keeps its ports, recent files, last folder and geometry in `settings`
     /// (not owned; it must outlive the window).
     explicit MainWindow(QSettings *settings, QWidget *parent = nullptr);
+    /// When the MIDI system is started and the ports are opened.
+    enum class MidiStart {
+        InConstructor, ///< before the constructor returns
+        OnceShown, ///< once the window is on screen (or half a second after showAsLastTime())
+    };
+    MainWindow(QSettings *settings, MidiStart midiStart, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     /// Closes the input port, then the output port, then the window, without asking about
@@ -92,6 +98,7 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -119,6 +126,8 @@ private:
     /// Keeps `fileName` at the top of File > Open Recent.
     void rememberRecentFile(const QString &fileName);
     void fillRecentMenu();
+    /// Starts the MIDI system, opens the ports and starts watching them; once.
+    void startMidi();
     /// Notices ports that appeared or vanished since the lists were filled.
     void pollPorts();
     /// Fills a port box with `names`, selecting `open` (-1 for none) without opening anything.
@@ -181,6 +190,8 @@ private:
     QString chosenInput;
     QString chosenOutput;
     QTimer *portWatch;
+    MidiStart midiStart;
+    bool midiStarted = false;
     bool closingDown = false;
     ModuleSession *session;
     QWorkThread *workThread; // the session's

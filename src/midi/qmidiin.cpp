@@ -4,12 +4,21 @@
 #include "midi/qmidimessage.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 QMidiIn *midiIn = nullptr;
 
-QMidiIn::QMidiIn(QObject *parent) : QObject(parent)
+QMidiIn::QMidiIn(QObject *parent, bool startNow) : QObject(parent)
 {
     registerMidiMetaTypes();
+    if (startNow)
+        start();
+}
+
+void QMidiIn::start()
+{
+    if (std::exchange(started, true))
+        return;
     midiin = startMidiPort<RtMidiIn>("RtMidi Input Client", &failure);
     if (!midiin)
         return;

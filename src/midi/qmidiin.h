@@ -18,8 +18,12 @@ class QMidiIn : public QObject
     Q_OBJECT
 
 public:
-    explicit QMidiIn(QObject *parent = nullptr);
+    /// Starts its MIDI back end at once unless `startNow` is false; then start() does.
+    explicit QMidiIn(QObject *parent = nullptr, bool startNow = true);
     ~QMidiIn() override;
+
+    /// Starts the MIDI back end, once; until then no port is listed or opened.
+    void start();
 
     QStringList getPortNames();
     void openPort(unsigned int portNumber);
@@ -54,6 +58,7 @@ private:
     std::unique_ptr<RtMidiIn> midiin;
     std::unique_ptr<JackGraphProbe> graph; // made when a JACK port is first opened
     QString failure;
+    bool started = false;
     QStringList listedPorts; // what getPortNames() last returned
     std::mutex listenerLock;
     std::function<void(const QByteArray &)> earlyListener;

@@ -2,11 +2,21 @@
 
 #include "midi/ownports.h"
 
+#include <utility>
+
 QMidiOut *midiOut = nullptr;
 
-QMidiOut::QMidiOut(QObject *parent) : QObject(parent)
+QMidiOut::QMidiOut(QObject *parent, bool startNow) : QObject(parent)
 {
     registerMidiMetaTypes();
+    if (startNow)
+        start();
+}
+
+void QMidiOut::start()
+{
+    if (std::exchange(started, true))
+        return;
     midiout = startMidiPort<RtMidiOut>("RtMidi Output Client", &failure);
     if (!midiout)
         return;

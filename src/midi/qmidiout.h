@@ -13,8 +13,12 @@ class QMidiOut : public QObject, public MidiLine
     Q_OBJECT
 
 public:
-    explicit QMidiOut(QObject *parent = nullptr);
+    /// Starts its MIDI back end at once unless `startNow` is false; then start() does.
+    explicit QMidiOut(QObject *parent = nullptr, bool startNow = true);
     ~QMidiOut() override;
+
+    /// Starts the MIDI back end, once; until then no port is listed or opened.
+    void start();
 
     QStringList getPortNames();
     void openPort(unsigned int portNumber);
@@ -41,6 +45,7 @@ private:
     std::unique_ptr<RtMidiOut> midiout;
     std::unique_ptr<JackGraphProbe> graph; // made when a JACK port is first opened
     QString failure;
+    bool started = false;
     QStringList listedPorts; // what getPortNames() last returned
     // RtMidi's output is not safe for concurrent senders (JACK's ring buffer gets corrupted).
     // A standard mutex, whose locking ThreadSanitizer sees, unlike QMutex's inside Qt.

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -251,11 +252,20 @@ void TestEndToEnd::stopSignalsCloseLikeExit()
     }
     editor.start(QStringLiteral(PADCRAFT_EDITOR_PATH), QStringList());
     QVERIFY(editor.waitForStarted());
+    // Whatever fails below, the editor is asked to end rather than killed: a killed JACK
+    // client stalls the synchronous server for the tests after this one.
+    const auto ending = qScopeGuard([&editor] {
+        if (editor.state() != QProcess::NotRunning) {
+            ::kill(pid_t(editor.processId()), SIGTERM);
+            editor.waitForFinished(15000);
+        }
+    });
     // The offscreen platform says this of every window it shows, a box or the main window.
     QByteArray said;
     QTRY_VERIFY_WITH_TIMEOUT(
             (said += editor.readAllStandardError()).contains("propagateSizeHints"), 15000);
-    QCOMPARE(editorPorts(), withModule ? 1 : 0);
+    // The window is drawn first; its ports open right after.
+    QTRY_COMPARE_WITH_TIMEOUT(editorPorts(), withModule ? 1 : 0, 15000);
     ::kill(pid_t(editor.processId()), signalNumber);
     QVERIFY(editor.waitForFinished(15000));
     // It ended by itself, its ports and JACK clients closed as Exit closes them: a killed
