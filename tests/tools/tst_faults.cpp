@@ -407,8 +407,12 @@ void TestFaults::interruptedTransferKeepsEverything_data()
     QTest::addColumn<QList<Box>>("boxes");
     QTest::addColumn<QStringList>("logged");
 
+    // Once the transfer has ended, the port watch finds the module's ports gone.
     QTest::newRow("module gone") << Interference::ModuleGone << QList<Box>{ timedOut }
-                                 << QStringList{};
+                                 << QStringList{ "MIDI input \"Padcraft Module:MIDI Out\" is gone; "
+                                                 "it was closed.",
+                                        "MIDI output \"Padcraft Module Input:MIDI In\" is "
+                                        "gone; it was closed." };
     // Disconnect leaves the transfer running; with its ports closed it can only time out.
     QTest::newRow("disconnect") << Interference::Disconnect
                                 << QList<Box>{ { "info", "Are you sure disconnect from device?" },
@@ -449,7 +453,8 @@ void TestFaults::transferFails(const QStringList &arguments, Action action,
     QTRY_VERIFY_WITH_TIMEOUT(userBoxes().size() >= boxes.size(), 15000);
     QCOMPARE(userBoxes(), boxes);
     QVERIFY(!worker()->isRunning());
-    QCOMPARE(log().mid(logBefore), logged);
+    // The port watch looks once a second, and not while a transfer runs.
+    QTRY_COMPARE_WITH_TIMEOUT(log().mid(logBefore), logged, 5000);
     QCOMPARE(encodeKitRecord(currentKit), kitBefore);
     QCOMPARE(tableTexts(), tableBefore);
     QCOMPARE(savedFiles(), filesBefore);
