@@ -475,6 +475,7 @@ void TestIncoming::missingSoundNameFileKeepsTheEditorOpen()
 {
     connectAs(identifyReply(0, 16, "x"));
     QTRY_COMPARE(box("kitComboBox")->count(), 16);
+    settle(); // the Identify request and kit 1's read have reached the module
     QTableWidgetItem *cell = window->findChild<QTableWidget *>("tableWidget")->item(3, 3);
     cell->setText("77"); // an edit not saved anywhere
     const int sentBefore = sent().size();
