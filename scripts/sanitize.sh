@@ -33,7 +33,8 @@ for kind in "${kinds[@]}"; do
       selection=(-E '^(format|install)$')
       ;;
     thread)
-      cmake --build "$dir" -j"$(nproc)" --target padcraft-module soundnames "${thread_tests[@]}"
+      cmake --build "$dir" -j"$(nproc)" --target padcraft-module padcraft-rowguard soundnames \
+        "${thread_tests[@]}"
       reports="$PWD/$dir/sanitizer-reports"
       rm -rf "$reports"
       mkdir -p "$reports"
