@@ -104,6 +104,7 @@ private:
     QString fileName; // what the window's file questions are answered with
     ManualClock clock;
     std::unique_ptr<MainWindow> window;
+    ModuleSession *session = nullptr;
     QWorkThread *worker = nullptr;
     std::unique_ptr<WorkerPace> pace;
     const bool trace = qEnvironmentVariableIntValue("FUZZ_INCOMING_TRACE") != 0;
@@ -138,7 +139,7 @@ Harness::Harness()
 
     window = std::make_unique<MainWindow>();
     window->setFileChooser(std::make_unique<FixedChooser>(fileName));
-    auto *session = window->findChild<ModuleSession *>();
+    session = window->findChild<ModuleSession *>();
     require(session, "the window has a module session");
     session->setClock(clock);
     worker = session->worker();
@@ -254,6 +255,8 @@ void Harness::run(const QByteArray &input)
         qToLittleEndian<qint32>(kits, block.data() + 8);
         const QByteArray generated("2026-01-01 12:00");
         std::copy(generated.begin(), generated.end(), block.begin() + 16);
+        // As Connect asks: a reply nobody asked for leaves the window as it is.
+        session->identify();
         deliver(sysex::identifyReply(model, block));
     }
     if (state == 2) {
