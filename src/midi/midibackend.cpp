@@ -111,53 +111,43 @@ void waitForJackCycles()
     QThread::msleep(50);
 }
 
-struct JackGraphProbe::Client
+namespace {
+
+// RtMidi keeps its back end (`rtapi_`) and the back end its data (`apiData_`) protected. A
+// pointer to member taken through a class derived from each reaches them without changing
+// RtMidi; neither class is ever made.
+struct RtMidiAccess : RtMidi
 {
-    jack_client_t *handle = nullptr;
+    static MidiApi *RtMidi::*api() { return &RtMidiAccess::rtapi_; }
+};
+struct MidiApiAccess : MidiApi
+{
+    static void *MidiApi::*data() { return &MidiApiAccess::apiData_; }
+};
+// How RtMidi's JACK back end begins its data, from RtMidi 4 to 6: its client, then its port.
+struct JackMidiDataStart
+{
+    jack_client_t *client;
+    jack_port_t *port;
 };
 
-JackGraphProbe::JackGraphProbe() : client(std::make_unique<Client>())
-{
-    const QuietMidiLibraries quiet;
-    // Never activated: it only reads the graph, and has no process cycle of its own.
-    client->handle = jack_client_open("padcraft-graph", JackNoStartServer, nullptr);
-}
+} // namespace
 
-JackGraphProbe::~JackGraphProbe()
+bool waitForJackConnection(RtMidi &port, const QString &target, int limitMs)
 {
-    if (client->handle)
-        jack_client_close(client->handle);
-}
-
-QStringList JackGraphProbe::connections(const QString &port) const
-{
-    QStringList names;
-    if (!client->handle)
-        return names;
-    jack_port_t *found = jack_port_by_name(client->handle, port.toLocal8Bit().constData());
-    if (!found)
-        return names;
-    const char **connected = jack_port_get_all_connections(client->handle, found);
-    for (const char **name = connected; name && *name; ++name)
-        names << QString::fromLocal8Bit(*name);
-    jack_free(connected);
-    return names;
-}
-
-bool JackGraphProbe::waitForNewConnection(
-        const QString &port, const QStringList &before, int limitMs) const
-{
-    if (!client->handle)
+    MidiApi *api = port.*RtMidiAccess::api();
+    const auto *data =
+            static_cast<const JackMidiDataStart *>(api ? api->*MidiApiAccess::data() : nullptr);
+    if (!data || !data->port || target.isEmpty())
         return false;
+    // Read as the cycles use the graph: the connection counts from the cycle that carries it.
+    const QByteArray name = target.toLocal8Bit();
     QElapsedTimer waited;
     waited.start();
-    for (;;) {
-        const QStringList now = connections(port);
-        if (std::any_of(now.begin(), now.end(),
-                    [&before](const QString &name) { return !before.contains(name); }))
-            return true;
+    while (!jack_port_connected_to(data->port, name.constData())) {
         if (waited.elapsed() >= limitMs)
             return false;
         QThread::usleep(500);
     }
+    return true;
 }

@@ -64,44 +64,23 @@ int systemPortNumber(Port &port, const QStringList &listed, unsigned int positio
 /// Sleeps long enough for any JACK process cycle under way to end.
 void waitForJackCycles();
 
-/// A JACK client of our own, without ports, that reads the graph as the process cycles use it:
-/// JACK takes up a new connection only in a later cycle, and a message sent before that, or
-/// arriving before that, is lost. Opened quietly; without a server it sees no connections.
-class JackGraphProbe
-{
-public:
-    JackGraphProbe();
-    ~JackGraphProbe();
-    JackGraphProbe(const JackGraphProbe &) = delete;
-    JackGraphProbe &operator=(const JackGraphProbe &) = delete;
-
-    /// The ports that `port` is connected to in the graph the cycles run now.
-    QStringList connections(const QString &port) const;
-    /// Waits until `port` has a connection that is not in `before`, at most `limitMs`; false
-    /// when none came.
-    bool waitForNewConnection(const QString &port, const QStringList &before, int limitMs) const;
-
-private:
-    struct Client;
-    std::unique_ptr<Client> client;
-};
+/// Waits, at most `limitMs`, until the JACK graph that the process cycles run holds the
+/// connection of `port` (an RtMidi port just opened on JACK) to the port named `target`: JACK
+/// takes up a new connection only in a later cycle, and a message sent, or arriving, before
+/// that is lost. False when it did not come.
+bool waitForJackConnection(RtMidi &port, const QString &target, int limitMs);
 
 /// How long a new JACK connection is waited for; far longer than a cycle even on a busy machine.
 constexpr int jackConnectionLimitMs = 2000;
 
 /// Opens the port to the system's port `target` (its name as listed) and returns once the
-/// connection carries messages. A JACK port asks `graph`, made on first use.
+/// connection carries messages.
 template <class Port>
-void openMidiPort(Port &port, unsigned int number, const std::string &name, const QString &target,
-        std::unique_ptr<JackGraphProbe> &graph)
+void openMidiPort(Port &port, unsigned int number, const std::string &name, const QString &target)
 {
-    const bool jack = port.getCurrentApi() == RtMidi::UNIX_JACK;
-    if (jack && !graph)
-        graph = std::make_unique<JackGraphProbe>();
-    const QStringList before = jack ? graph->connections(target) : QStringList();
     port.openPort(number, name);
-    if (jack && port.isPortOpen())
-        graph->waitForNewConnection(target, before, jackConnectionLimitMs);
+    if (port.isPortOpen() && port.getCurrentApi() == RtMidi::UNIX_JACK)
+        waitForJackConnection(port, target, jackConnectionLimitMs);
 }
 
 /// Closes the port. libjack races when a client unregisters a port while its notification

@@ -78,8 +78,8 @@ void QMidiIn::openPort(unsigned int portNumber)
         return;
     }
     const QStringList before = ownports::list(ownports::Listed::Destinations);
-    openMidiPort(*midiin, unsigned(systemNumber), "RtMidi Input",
-            listedPorts.value(int(portNumber)), graph);
+    openMidiPort(
+            *midiin, unsigned(systemNumber), "RtMidi Input", listedPorts.value(int(portNumber)));
     ownports::learn(this, before, ownports::list(ownports::Listed::Destinations),
             QStringLiteral("RtMidi Input"));
 }

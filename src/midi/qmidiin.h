@@ -56,7 +56,6 @@ private:
     static void errorCallback(RtMidiError::Type type, const std::string &text, void *userData);
 
     std::unique_ptr<RtMidiIn> midiin;
-    std::unique_ptr<JackGraphProbe> graph; // made when a JACK port is first opened
     QString failure;
     bool started = false;
     QStringList listedPorts; // what getPortNames() last returned

@@ -62,8 +62,8 @@ void QMidiOut::openPort(unsigned int portNumber)
         return;
     }
     const QStringList before = ownports::list(ownports::Listed::Sources);
-    openMidiPort(*midiout, unsigned(systemNumber), "RtMidi Output",
-            listedPorts.value(int(portNumber)), graph);
+    openMidiPort(
+            *midiout, unsigned(systemNumber), "RtMidi Output", listedPorts.value(int(portNumber)));
     ownports::learn(this, before, ownports::list(ownports::Listed::Sources),
             QStringLiteral("RtMidi Output"));
 }

@@ -43,7 +43,6 @@ private:
     bool sendBytes(const std::vector<unsigned char> &bytes);
 
     std::unique_ptr<RtMidiOut> midiout;
-    std::unique_ptr<JackGraphProbe> graph; // made when a JACK port is first opened
     QString failure;
     bool started = false;
     QStringList listedPorts; // what getPortNames() last returned

@@ -47,6 +47,7 @@ private slots:
     void staleIndexWarns();
     void errorsFromAnotherThreadReachTheLog();
     void fallsBackWhenTheFirstBackEndCannotStart();
+    void openingReturnsOnceJackCarriesTheConnection();
     void backEndChoice_data();
     void backEndChoice();
     void ownPortsAreNotListed_data();
@@ -582,6 +583,30 @@ void TestMidiPorts::portsThatComeAndGoAreListed()
     QCOMPARE(deviceModel, 0);
     QCOMPARE(box("kitComboBox")->count(), 2);
     QVERIFY(answerer->boxes.isEmpty());
+}
+
+void TestMidiPorts::openingReturnsOnceJackCarriesTheConnection()
+{
+    const int sink = peer->addSink("Sink");
+    peer->addSink("Other");
+    for (int round = 0; round < 5; ++round) {
+        RtMidiOut out(RtMidi::UNIX_JACK, "padcraft-test-opener");
+        const QStringList names = systemPortNames(out);
+        const int target = int(names.indexOf(QRegularExpression(".*:Sink")));
+        const int other = int(names.indexOf(QRegularExpression(".*:Other")));
+        QVERIFY2(target >= 0 && other >= 0, qPrintable(names.join(", ")));
+        openMidiPort(out, unsigned(target), "opener", names[target]);
+        // Connected in the graph the cycles run now: no waiting left.
+        QVERIFY(waitForJackConnection(out, names[target], 0));
+        QVERIFY(!waitForJackConnection(out, names[other], 0));
+        // So the first message sent gets there.
+        const QByteArray first =
+                QByteArray::fromHex("f07d0102f7").replace(3, 1, QByteArray(1, char(round)));
+        std::vector<unsigned char> bytes(first.begin(), first.end());
+        out.sendMessage(&bytes);
+        QTRY_VERIFY(peer->received(sink).contains(first));
+        closeMidiPort(out);
+    }
 }
 
 QTEST_MAIN(TestMidiPorts)
