@@ -260,9 +260,7 @@ void MainWindow::closeDown()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!closingDown && hasUnsavedEdits()
-            && !box::confirm(
-                    this, QStringLiteral("question"), QStringLiteral("Discard unsaved changes?"))) {
+    if (!closingDown && !mayReplaceKit()) {
         event->ignore();
         return;
     }
