@@ -3,12 +3,12 @@
 // silences, replies held back past the worker's time-out, doubled, a byte short, corrupted.
 // Every read must end either with exactly the module's bytes or with a failure the window
 // shows; a read that brings other bytes, or never ends, is a fault of ours.
-#include "protocol/clock.h"
-#include "protocol/modulesession.h"
-#include "protocol/qworkthread.h"
-#include "protocol/sysex.h"
+#include "model/sysex.h"
 #include "support/fakeline.h"
 #include "support/manualclock.h"
+#include "transfer/clock.h"
+#include "transfer/modulesession.h"
+#include "transfer/qworkthread.h"
 #include "virtualmodule.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // Times the editor's start, from launching the program to its window on screen, and on to both
 // ports open on the virtual module, and sets it against a bare Qt window holding a 26 x 6 table.
-#include "app/mainwindow.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
 #include "support/jackserver.h"
 #include "support/moduleprocess.h"
+#include "window/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,11 +3,11 @@
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
 #include "midi/qmidiout.h"
-#include "protocol/modulesession.h"
-#include "protocol/qworkthread.h"
-#include "protocol/sysex.h"
+#include "model/sysex.h"
 #include "support/jackserver.h"
 #include "support/moduleprocess.h"
+#include "transfer/modulesession.h"
+#include "transfer/qworkthread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The transfer worker's judge of Chunk replies, fed whole messages.
 #include "fuzzsupport.h"
 
-#include "protocol/sysex.h"
+#include "model/sysex.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,7 +2,7 @@
 // its fields. The input also serves as a device info block for a round trip through the packing.
 #include "fuzzsupport.h"
 
-#include "protocol/sysex.h"
+#include "model/sysex.h"
 
 #include <algorithm>
 

@@ -13,17 +13,17 @@
 // environment it prints the log and the boxes of each input, for looking into a finding.
 #include "fuzzsupport.h"
 
-#include "app/mainwindow.h"
-#include "files/kitjob.h"
-#include "kit/kitrecord.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
-#include "protocol/modulesession.h"
-#include "protocol/protocolstate.h"
-#include "protocol/qworkthread.h"
-#include "protocol/sysex.h"
+#include "model/kitrecord.h"
+#include "model/sysex.h"
 #include "support/manualclock.h"
+#include "transfer/kitjob.h"
+#include "transfer/modulesession.h"
+#include "transfer/protocolstate.h"
+#include "transfer/qworkthread.h"
 #include "virtualmodule.h"
+#include "window/mainwindow.h"
 #include "workerpace.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 // model's voice names, as the window shows a loaded kit.
 #include "fuzzsupport.h"
 
-#include "files/kitfile.h"
-#include "kit/kittable.h"
-#include "kit/soundnames.h"
+#include "model/kitfile.h"
+#include "model/soundnames.h"
+#include "window/kittable.h"
 
 #include <QBuffer>
 #include <QFile>

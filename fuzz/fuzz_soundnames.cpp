@@ -1,7 +1,7 @@
 // The sound-name reader over a file in memory.
 #include "fuzzsupport.h"
 
-#include "kit/soundnames.h"
+#include "model/soundnames.h"
 
 #include <QBuffer>
 

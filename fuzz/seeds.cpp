@@ -3,9 +3,9 @@
 // what the build compiles, so the fuzzers start from the real thing.
 #include "virtualmodule.h"
 
-#include "kit/kitrecord.h"
-#include "kit/soundnames.h"
-#include "protocol/sysex.h"
+#include "model/kitrecord.h"
+#include "model/soundnames.h"
+#include "model/sysex.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

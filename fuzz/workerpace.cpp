@@ -1,6 +1,6 @@
 #include "workerpace.h"
 
-#include "protocol/sysex.h"
+#include "model/sysex.h"
 
 #include <QThread>
 

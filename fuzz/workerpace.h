@@ -1,7 +1,7 @@
 #pragma once
 
-#include "protocol/qworkthread.h"
 #include "support/manualclock.h"
+#include "transfer/qworkthread.h"
 
 #include <QByteArray>
 #include <QList>

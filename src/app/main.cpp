@@ -1,5 +1,5 @@
-#include "app/mainwindow.h"
 #include "midi/stopsignals.h"
+#include "window/mainwindow.h"
 
 #include <QApplication>
 #include <QSettings>

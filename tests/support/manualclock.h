@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/clock.h"
+#include "transfer/clock.h"
 
 #include <QList>
 #include <memory>

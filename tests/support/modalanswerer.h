@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/filechooser.h"
+#include "window/filechooser.h"
 
 #include <QList>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 #include "support/modulerig.h"
 
-#include "app/mainwindow.h"
-#include "kit/kitrecord.h"
-#include "protocol/protocolstate.h"
+#include "model/kitrecord.h"
 #include "support/workdir.h"
+#include "transfer/protocolstate.h"
+#include "window/mainwindow.h"
 
 #include <QComboBox>
 #include <QDir>

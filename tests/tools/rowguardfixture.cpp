@@ -72,7 +72,7 @@ private slots:
         if ((mode() == "jack" || (mode() == "jackonce" && run == 1)) && row == 1)
             crashIn("Jack::JackClient::PortUnRegister (this=0x1) from libjack.so.0");
         if (mode() == "ours" && row == 1)
-            crashIn("MainWindow::padEdited (this=0x1) at src/kit/editing.cpp:42");
+            crashIn("MainWindow::padEdited (this=0x1) at src/window/editing.cpp:42");
     }
 };
 

@@ -1,10 +1,10 @@
-#include "app/mainwindow.h"
-#include "kit/kitrecord.h"
-#include "protocol/protocolstate.h"
-#include "protocol/sysex.h"
+#include "model/kitrecord.h"
+#include "model/sysex.h"
 #include "support/celledit.h"
 #include "support/modulerig.h"
+#include "transfer/protocolstate.h"
 #include "virtualmodule.h"
+#include "window/mainwindow.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,14 +1,14 @@
-#include "app/mainwindow.h"
-#include "kit/kitrecord.h"
 #include "midi/midibackend.h"
 #include "midi/ownports.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
-#include "protocol/protocolstate.h"
-#include "protocol/sysex.h"
+#include "model/kitrecord.h"
+#include "model/sysex.h"
 #include "support/filesizelimit.h"
 #include "support/modulerig.h"
+#include "transfer/protocolstate.h"
 #include "virtualmodule.h"
+#include "window/mainwindow.h"
 
 #include <QAction>
 #include <QComboBox>

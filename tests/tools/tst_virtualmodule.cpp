@@ -1,5 +1,5 @@
-#include "kit/voicecodes.h"
-#include "protocol/sysex.h"
+#include "model/sysex.h"
+#include "model/voicecodes.h"
 #include "virtualmodule.h"
 
 #include <QtTest>

@@ -1,14 +1,14 @@
 // padcraft-cli: backs up, restores and shows the drum module's kits from a shell or a script.
-#include "files/backupjob.h"
-#include "files/kitbackup.h"
-#include "files/kitfile.h"
-#include "files/readkitjob.h"
-#include "files/restorejob.h"
-#include "kit/kitdiff.h"
-#include "kit/kittext.h"
 #include "midi/stopsignals.h"
+#include "model/kitbackup.h"
+#include "model/kitdiff.h"
+#include "model/kitfile.h"
+#include "model/kittext.h"
+#include "model/sysex.h"
 #include "modulelink.h"
-#include "protocol/sysex.h"
+#include "transfer/backupjob.h"
+#include "transfer/readkitjob.h"
+#include "transfer/restorejob.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "modulelink.h"
 
-#include "files/kitjob.h"
 #include "midi/portchoice.h"
 #include "midi/qmidiin.h"
 #include "midi/qmidimessage.h"
 #include "midi/qmidiout.h"
-#include "protocol/modulesession.h"
+#include "transfer/kitjob.h"
+#include "transfer/modulesession.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/sysex.h"
+#include "model/sysex.h"
 
 #include <QObject>
 #include <optional>

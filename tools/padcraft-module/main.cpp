@@ -1,7 +1,7 @@
 // padcraft-module: a virtual drum module on two MIDI ports, speaking the module's protocol.
-#include "files/safewrite.h"
 #include "midi/midibackend.h"
-#include "protocol/sysex.h"
+#include "model/safewrite.h"
+#include "model/sysex.h"
 #include "virtualmodule.h"
 
 #include <QCommandLineParser>

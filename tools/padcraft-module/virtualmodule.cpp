@@ -1,7 +1,7 @@
 #include "virtualmodule.h"
 
-#include "kit/voicecodes.h"
-#include "protocol/sysex.h"
+#include "model/sysex.h"
+#include "model/voicecodes.h"
 
 #include <QRandomGenerator>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/kitrecord.h"
+#include "model/kitrecord.h"
 
 #include <QByteArray>
 #include <QList>

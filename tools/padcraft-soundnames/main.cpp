@@ -1,7 +1,7 @@
 // padcraft-soundnames: turns a text list of voice names into a sound-name file and back.
-#include "files/safewrite.h"
-#include "kit/soundnames.h"
-#include "kit/voicecodes.h"
+#include "model/safewrite.h"
+#include "model/soundnames.h"
+#include "model/voicecodes.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,0 +1,178 @@
+#include "transfer/modulesession.h"
+
+#include "midi/midiline.h"
+#include "midi/qmidiin.h"
+#include "midi/qmidimessage.h"
+#include "model/sysex.h"
+#include "transfer/clock.h"
+#include "transfer/kitjob.h"
+#include "transfer/protocolstate.h"
+
+ModuleSession::ModuleSession(MidiLine *line, QObject *parent)
+    : QObject(parent),
+      line(line),
+      clock(&systemClock()),
+      transferWorker(new QWorkThread(line, this))
+{
+    connect(transferWorker, &QThread::finished, this, &ModuleSession::workerFinished);
+}
+
+ModuleSession::~ModuleSession()
+{
+    identifyAlarm.reset();
+    // The port may outlive the session; its input thread must not reach a worker that is gone.
+    if (listened)
+        listened->setEarlyListener(nullptr);
+    transferWorker->stop();
+    transferWorker->wait();
+}
+
+bool ModuleSession::busy() const
+{
+    return transferWorker->isRunning() || job;
+}
+
+KitJob *ModuleSession::currentJob() const
+{
+    return job;
+}
+
+void ModuleSession::listenTo(QMidiIn *in)
+{
+    listened = in;
+    QWorkThread *worker = transferWorker;
+    in->setEarlyListener([worker](const QByteArray &message) { worker->onMessage(message); });
+}
+
+void ModuleSession::setClock(Clock &newClock)
+{
+    clock = &newClock;
+    identifyAlarm.reset();
+    transferWorker->setClock(newClock);
+}
+
+void ModuleSession::send(const QByteArray &message)
+{
+    line->send(message);
+}
+
+void ModuleSession::identify()
+{
+    if (!identifyAlarm)
+        identifyAlarm = clock->alarm([this] { identifyTimedOut(); });
+    identifyAsks = 1;
+    send(sysex::identifyRequest());
+    identifyAlarm->start(identifyTimeoutMs);
+}
+
+void ModuleSession::identifyTimedOut()
+{
+    // Asking again is harmless, and the first request or its answer may have been lost on a
+    // line that had only just been opened.
+    if (identifyAsks == 1) {
+        identifyAsks = 2;
+        send(sysex::identifyRequest());
+        identifyAlarm->start(identifyTimeoutMs);
+        return;
+    }
+    identifyAsks = 0;
+    emit identifyUnanswered();
+}
+
+void ModuleSession::startJob(KitJob *kitJob)
+{
+    job = kitJob;
+    job->setClock(*clock);
+    connect(job, &KitJob::readRequested, this, [this](int slot) {
+        // A late answer to this read, after the job, must not pass for a kit the user chose.
+        transferMode = -1;
+        send(sysex::kitReadRequest(quint8(slot)));
+    });
+    connect(job, &KitJob::saveRequested, this,
+            [this](const QByteArray &record) { send(sysex::kitSave(record)); });
+    connect(job, &KitJob::finished, this, [this, kitJob] {
+        job = nullptr;
+        emit jobFinished(kitJob);
+    });
+    job->start();
+}
+
+bool ModuleSession::stopTransfer()
+{
+    if (!transferWorker->isRunning())
+        return false;
+    transferWorker->stop();
+    transferWorker->wait();
+    return true;
+}
+
+void ModuleSession::handle(const QByteArray &message)
+{
+    // The worker takes its chunk replies itself; anything else would be answered out of turn.
+    // Until the end of the last transfer has been handed on, too: a header taken in between
+    // would start the worker again, and that end would then wait for the new transfer and
+    // report it in its place.
+    if (transferWorker->isRunning() || endPending)
+        return;
+    switch (sysex::classify(message)) {
+    case sysex::Reply::TransferHeader:
+        if (job || acceptsUnasked)
+            startTransfer(sysex::parseTransferHeader(message));
+        break;
+    case sysex::Reply::SaveResult:
+        // A restore judges its own saves; a box per kit would stall it.
+        if (job)
+            job->saveAnswered(sysex::resultByte(message) == 0x00);
+        else
+            emit saveAnswered(sysex::resultByte(message) == 0x00);
+        break;
+    case sysex::Reply::ApplyResult:
+        emit applyAnswered(sysex::resultByte(message) == 0x00);
+        break;
+    case sysex::Reply::ResetReply:
+        emit resetAnswered();
+        break;
+    case sysex::Reply::IdentifyReply:
+        if (identifyAsks == 0) {
+            emit unaskedIdentifyReply(message);
+            break;
+        }
+        identifyAsks = 0;
+        identifyAlarm->stop();
+        emit identifyReplied(message);
+        break;
+    case sysex::Reply::None:
+        break;
+    }
+}
+
+void ModuleSession::receive(QMidiMessage *message)
+{
+    // The last receiver of every message frees it, whichever way it returns.
+    message->deleteLater();
+    if (message->getStatus() != 0xF0)
+        return;
+    const std::vector<unsigned char> data = message->getSysExData();
+    handle(QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size())));
+}
+
+void ModuleSession::startTransfer(const sysex::TransferHeader &header)
+{
+    endPending = true;
+    transferWorker->setTransfer(header.startAddress, header.byteCount);
+    emit transferStarting(header);
+    transferWorker->start();
+    if (job)
+        job->transferStarted();
+}
+
+void ModuleSession::workerFinished()
+{
+    transferWorker->wait();
+    endPending = false;
+    emit transferOver();
+    if (job)
+        job->transferEnded(transferWorker->outcome(), transferWorker->data());
+    else
+        emit transferEnded(transferWorker->outcome(), transferWorker->data());
+}

@@ -1,0 +1,48 @@
+#include "transfer/restorejob.h"
+
+#include "model/kittext.h"
+
+RestoreJob::RestoreJob(const QList<RestoreItem> &restoreItems, QObject *parent)
+    : KitJob(restoreItems.size(), parent), items(restoreItems)
+{
+}
+
+void RestoreJob::beginKit(int index)
+{
+    sent = encodeKitRecord(items[index].kit);
+    saveKit(slotOf(index), sent);
+}
+
+void RestoreJob::kitSaved()
+{
+    readKit(slotOf(currentIndex()));
+}
+
+void RestoreJob::kitRead(const QByteArray &record)
+{
+    const int kit = slotOf(currentIndex()) + 1;
+    const QString difference = kitDifference(sent, record);
+    if (!difference.isEmpty())
+        return fail(QStringLiteral("Kit %1 was saved, but the module holds something else "
+                                   "(%2 differs).")
+                            .arg(kit)
+                            .arg(difference));
+    emit logLine(QStringLiteral("Kit %1 restored and verified.").arg(kit));
+    kitDone();
+}
+
+QString RestoreJob::report() const
+{
+    switch (result()) {
+    case Result::Succeeded:
+        return countedKits(doneCount()) + QStringLiteral(" restored and verified.");
+    case Result::Cancelled:
+        return QStringLiteral("Restore cancelled: %1 of ").arg(doneCount()) + countedKits(total())
+                + QStringLiteral(" restored and verified.");
+    case Result::Failed:
+    case Result::Running:
+        break;
+    }
+    return QStringLiteral("Restore stopped: %1 of ").arg(doneCount()) + countedKits(total())
+            + QStringLiteral(" restored and verified.");
+}

@@ -1,0 +1,140 @@
+// Messages from the module outside bulk transfers.
+#include "window/mainwindow.h"
+
+#include "midi/qmidimessage.h"
+#include "model/sysex.h"
+#include "transfer/modulesession.h"
+#include "transfer/protocolstate.h"
+#include "ui_mainwindow.h"
+#include "window/messagebox.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QUndoStack>
+
+void MainWindow::connectSession()
+{
+    connect(session, &ModuleSession::identifyReplied, this, &MainWindow::handleIdentifyReply);
+    connect(session, &ModuleSession::unaskedIdentifyReply, this,
+            &MainWindow::handleUnaskedIdentifyReply);
+    connect(session, &ModuleSession::identifyUnanswered, this,
+            [this] { appendLog(QStringLiteral("The module did not answer.")); });
+    connect(session, &ModuleSession::transferStarting, this,
+            [this](const sysex::TransferHeader &header) {
+                dumpTag = header.dumpTag;
+                // A backup or restore shows its progress in its own dialog, kit by kit; a bar
+                // of each kit's bytes beside it would tell another story.
+                if (session->currentJob())
+                    return;
+                progressBar->setRange(0, header.byteCount);
+                progressBar->setValue(0);
+                progressBar->show();
+            });
+    connect(session, &ModuleSession::transferOver, progressBar, &QWidget::hide);
+    connect(session, &ModuleSession::transferEnded, this, &MainWindow::on_TransferThreadFinished);
+    connect(session, &ModuleSession::saveAnswered, this,
+            [this](bool ok) { handleResult(ok, true); });
+    connect(session, &ModuleSession::applyAnswered, this,
+            [this](bool ok) { handleResult(ok, false); });
+    connect(session, &ModuleSession::resetAnswered, this, [this] {
+        box::information(this, QStringLiteral("INFORMATION"), QStringLiteral("Device reset ok."));
+    });
+}
+
+void MainWindow::midiin_received_slot(QMidiMessage *message)
+{
+    // What it means is the session's to say (it frees it too); it reports back what the
+    // window shows.
+    session->receive(message);
+}
+
+void MainWindow::handleResult(bool ok, bool isSave)
+{
+    if (isSave) {
+        // What was sent is saved: unless the kit has been edited since, nothing is unsaved.
+        if (ok && savingAtStep == undoSteps)
+            undoStack->setClean();
+        if (ok && savingAtStep >= 0 && savingName == ui->kitNameEdit->text())
+            savedKitName = savingName;
+        savingAtStep = -1;
+        appendLog(ok ? QStringLiteral("Save ok.") : QStringLiteral("Save fail."));
+        if (ok)
+            box::information(this, tr("info"), tr("Save ok!"));
+        else
+            box::critical(this, tr("error"), tr("Save fail!"));
+    } else {
+        appendLog(ok ? QStringLiteral("Apply Ok.") : QStringLiteral("Apply Fail."));
+        if (ok)
+            box::information(this, QStringLiteral("info"), tr("Apply ok!"));
+        else
+            box::critical(this, QStringLiteral("error"), tr("Apply fail!"));
+    }
+}
+
+void MainWindow::handleIdentifyReply(const QByteArray &message)
+{
+    const sysex::IdentifyReply reply = sysex::parseIdentifyReply(message);
+    deviceModel = reply.model;
+    if (reply.model != 0 && reply.model != 1) {
+        modelLabel->setText(QStringLiteral("UNKNOWN"));
+        return;
+    }
+    // Without its voice names no kit of this module can be shown: not connected, and the
+    // kit lists, the table and its edits stay as they were.
+    if (!loadSoundNames(QString::fromLatin1(sysex::soundNameFileName(reply.model)))) {
+        deviceModel = -1;
+        return;
+    }
+    modelLabel->setText(QString::fromLatin1(sysex::modelName(reply.model)));
+
+    ui->kitComboBox->clear();
+    ui->targetComboBox->clear();
+    ui->verLineEdit->clear();
+
+    // A short reply leaves the rest of the block as the last reply filled it.
+    std::copy(reply.info.begin(), reply.info.end(), deviceInfoBlock.begin());
+    deviceInfoBlock[sysex::deviceInfoSize - 1] = 0;
+    const sysex::DeviceInfo info = sysex::parseDeviceInfo(deviceInfoBlock);
+    ui->verLineEdit->setText(QString::number(info.kitVersion));
+    appendLog(QStringLiteral("Kit version: ") + QString::number(info.kitVersion));
+    appendLog(QStringLiteral("Total preset kit numbers: ") + QString::number(info.presetKitCount));
+    kitCount = info.presetKitCount;
+    appendLog(QStringLiteral("Generate time: ") + QString::fromUtf8(info.generateTime));
+
+    // A larger count from a confused module must not freeze the editor filling the lists.
+    const int listed = std::min(kitCount, sysex::maxKitCount);
+    QStringList kits;
+    for (int kit = 1; kit <= listed; ++kit)
+        kits << QString::number(kit);
+    // Whoever pressed Connect has agreed to the kit being replaced: kit 1 is read without
+    // asking again.
+    disconnect(ui->kitComboBox, SIGNAL(currentIndexChanged(int)), this,
+            SLOT(on_kitComboBox_currentIndexChanged(int)));
+    ui->kitComboBox->addItems(kits);
+    ui->targetComboBox->addItems(kits);
+    connect(ui->kitComboBox, SIGNAL(currentIndexChanged(int)), this,
+            SLOT(on_kitComboBox_currentIndexChanged(int)));
+    selectKitQuietly(0);
+    if (listed > 0)
+        readKit(0);
+}
+
+void MainWindow::handleUnaskedIdentifyReply(const QByteArray &message)
+{
+    // Another program asked the module who it is. What is being edited stays; only a module
+    // that now answers differently leaves the window no longer connected to what it shows.
+    appendLog(QStringLiteral("An Identify reply came that this window did not ask for; the kit "
+                             "stays as it is."));
+    if (deviceModel == -1)
+        return;
+    const sysex::IdentifyReply reply = sysex::parseIdentifyReply(message);
+    sysex::DeviceInfoBlock block = deviceInfoBlock;
+    std::copy(reply.info.begin(), reply.info.end(), block.begin());
+    block[sysex::deviceInfoSize - 1] = 0;
+    if (reply.model == deviceModel && sysex::parseDeviceInfo(block).presetKitCount == kitCount)
+        return;
+    deviceModel = -1;
+    modelLabel->clear();
+    appendLog(QStringLiteral("The module now answers as another model or with another number of "
+                             "kits; press Connect to read it again."));
+}

@@ -1,0 +1,298 @@
+#include "window/mainwindow.h"
+
+#include "midi/qmidiin.h"
+#include "midi/qmidimessage.h"
+#include "midi/qmidiout.h"
+#include "model/kitrecord.h"
+#include "model/kittext.h"
+#include "transfer/modulesession.h"
+#include "transfer/qworkthread.h"
+#include "ui_mainwindow.h"
+#include "window/delegate.h"
+#include "window/kitnamevalidator.h"
+#include "window/kittable.h"
+#include "window/messagebox.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTimer>
+#include <QToolTip>
+#include <QUndoStack>
+#include <QWindow>
+#include <utility>
+
+QString controlLogLine;
+
+QString padcraftTitle()
+{
+    return QStringLiteral("Padcraft " PADCRAFT_VERSION);
+}
+
+namespace {
+
+const QString geometryKey = QStringLiteral("window/geometry");
+const QString stateKey = QStringLiteral("window/state");
+const QString lastFolderKey = QStringLiteral("files/lastFolder");
+// Ports that come and go are seen within this.
+constexpr int portWatchMs = 1000;
+// Long enough to read why a typed character did not appear.
+constexpr int nameRefusalShownMs = 6000;
+// A window shown but never drawn starts its MIDI system after this.
+constexpr int midiStartAtLatestMs = 500;
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : MainWindow(static_cast<QSettings *>(nullptr), MidiStart::InConstructor, parent)
+{
+}
+
+MainWindow::MainWindow(QSettings *windowSettings, QWidget *parent)
+    : MainWindow(windowSettings, MidiStart::InConstructor, parent)
+{
+}
+
+MainWindow::MainWindow(QSettings *windowSettings, MidiStart start, QWidget *parent)
+    : QMainWindow(parent), ui(new Ui_MainWindow), settings(windowSettings), midiStart(start)
+{
+    ui->setupUi(this);
+
+    // Started in startMidi(): reaching the MIDI system and opening the ports takes longer than
+    // showing the window.
+    midiIn = new QMidiIn(this, false);
+    midiOut = new QMidiOut(this, false);
+    lastDir = QStringLiteral(".");
+    if (settings)
+        lastDir = settings->value(lastFolderKey, lastDir).toString();
+    recallChosenPorts();
+    groupNames.append(defaultGroupNames());
+
+    undoStack = new QUndoStack(this);
+    connect(ui->actionUndo, &QAction::triggered, undoStack, &QUndoStack::undo);
+    connect(ui->actionRedo, &QAction::triggered, undoStack, &QUndoStack::redo);
+    ui->actionRedo->setShortcuts(
+            { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    connect(undoStack, &QUndoStack::canUndoChanged, ui->actionUndo, &QAction::setEnabled);
+    connect(undoStack, &QUndoStack::canRedoChanged, ui->actionRedo, &QAction::setEnabled);
+    // The menu says "Undo"; what it would undo is in its tip.
+    connect(undoStack, &QUndoStack::undoTextChanged, this, [this](const QString &text) {
+        ui->actionUndo->setStatusTip(text.isEmpty() ? QString() : QStringLiteral("Undo ") + text);
+    });
+    connect(undoStack, &QUndoStack::redoTextChanged, this, [this](const QString &text) {
+        ui->actionRedo->setStatusTip(text.isEmpty() ? QString() : QStringLiteral("Redo ") + text);
+    });
+    connect(undoStack, &QUndoStack::indexChanged, this, [this] { ++undoSteps; });
+    connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
+    connect(ui->kitNameEdit, &QLineEdit::textEdited, this,
+            [this] { unmarkDifference(ui->kitNameEdit); });
+    // What the box shows is what a save writes: nothing the record cannot hold gets in.
+    auto *nameValidator = new KitNameValidator(ui->kitNameEdit);
+    ui->kitNameEdit->setValidator(nameValidator);
+    connect(nameValidator, &KitNameValidator::refused, this, [this](const QString &reason) {
+        ui->statusBar->showMessage(reason, nameRefusalShownMs);
+        QToolTip::showText(ui->kitNameEdit->mapToGlobal(QPoint(0, ui->kitNameEdit->height())),
+                reason, ui->kitNameEdit);
+    });
+    setAcceptDrops(true);
+
+    modelLabel = new QLabel(this);
+    modelLabel->setAlignment(Qt::AlignRight);
+    ui->statusBar->addPermanentWidget(modelLabel, 0);
+    QFont labelFont(QStringLiteral("Microsoft YaHei"), 10, QFont::Bold, false);
+    modelLabel->setFont(labelFont);
+
+    ui->levSpinBox->setRange(0, 15);
+    ui->timeSpinBox->setRange(0, 31);
+    ui->textEdit->setReadOnly(true);
+
+    QTableWidget *table = ui->tableWidget;
+    table->setAlternatingRowColors(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setShowGrid(true);
+    const QString headerStyle = QStringLiteral("QHeaderView::section{background:skyblue;}");
+    table->horizontalHeader()->setSectionsClickable(true);
+    table->horizontalHeader()->setStyleSheet(headerStyle);
+    table->horizontalHeader()->setFixedHeight(25);
+    table->verticalHeader()->setSectionsClickable(true);
+    table->verticalHeader()->setStyleSheet(headerStyle);
+    table->setColumnWidth(VoiceColumn, 150);
+
+    const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    for (int column = 0; column < kitColumnCount; ++column) {
+        if (column > 0)
+            table->horizontalHeaderItem(column)->setData(Qt::TextAlignmentRole, centred);
+        auto *delegate = new Delegate(this);
+        connect(delegate, &Delegate::edited, this, &MainWindow::padEdited);
+        table->setItemDelegateForColumn(column, delegate);
+    }
+    for (int row = 0; row < padRowCount; ++row) {
+        table->verticalHeaderItem(row)->setData(Qt::TextAlignmentRole, int(Qt::AlignLeft));
+        for (int column = 0; column < kitColumnCount; ++column) {
+            auto *cell = new QTableWidgetItem;
+            cell->setData(Qt::TextAlignmentRole, centred);
+            table->setItem(row, column, cell);
+        }
+    }
+
+    session = new ModuleSession(midiOut, this);
+    workThread = session->worker();
+    progressBar = new QProgressBar(this);
+    progressBar->setMaximumWidth(240);
+    progressBar->hide();
+    ui->statusBar->addWidget(progressBar);
+    connect(workThread, &QWorkThread::setProgressBarRange, progressBar, &QProgressBar::setRange);
+    connect(workThread, &QWorkThread::setProgressBarValue, progressBar, &QProgressBar::setValue);
+
+    connectSession();
+    connect(workThread, &QWorkThread::readingAgain, this, [this] {
+        appendLog(QStringLiteral("The module's replies got out of step; reading again."));
+    });
+    session->listenTo(midiIn);
+    connect(midiIn, &QMidiIn::midiMessageReceived, this, &MainWindow::midiin_received_slot);
+    connect(midiIn, &QMidiIn::midiErrorOccured, this, &MainWindow::midierror_message_slot);
+    connect(midiOut, &QMidiOut::midiErrorOccured, this, &MainWindow::midierror_message_slot);
+    connect(midiOut, &QMidiOut::message_send, this, &MainWindow::midiControlMessageSend);
+    connect(table->verticalHeader(), &QHeaderView::sectionClicked, this,
+            &MainWindow::on_section_clicked);
+
+    fillRecentMenu();
+
+    portWatch = new QTimer(this);
+    portWatch->setInterval(portWatchMs);
+    connect(portWatch, &QTimer::timeout, this, &MainWindow::pollPorts);
+    if (midiStart == MidiStart::InConstructor)
+        startMidi();
+}
+
+void MainWindow::startMidi()
+{
+    if (std::exchange(midiStarted, true) || closingDown)
+        return;
+    midiIn->start();
+    midiOut->start();
+    const QString midiFailure = midiIn->startFailure();
+    if (!midiFailure.isEmpty())
+        appendLog(QStringLiteral("No MIDI system could be started (%1).").arg(midiFailure));
+    refreshDevice();
+    portWatch->start();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Drawn first, then the MIDI system: the window is there at once, the ports a moment
+    // later.
+    if (watched == windowHandle() && event->type() == QEvent::Expose
+            && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &MainWindow::startMidi, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+MainWindow::~MainWindow()
+{
+    // A QThread destroyed while it runs aborts the process, so the worker ends first.
+    stopTransfer();
+    // The history is cleared as it goes, and must not report that into a form already gone.
+    undoStack->disconnect(this);
+    delete ui;
+}
+
+void MainWindow::appendLog(const QString &line)
+{
+    // QTextEdit::append would guess rich text from the content; lines carry outside text.
+    QTextEdit *log = ui->textEdit;
+    QScrollBar *bar = log->verticalScrollBar();
+    const bool atBottom = bar->value() >= bar->maximum();
+    QTextCursor cursor(log->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!log->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(printableLine(line));
+    if (atBottom)
+        bar->setValue(bar->maximum());
+}
+
+QString MainWindow::askFileName(
+        FileQuestion::Kind kind, const QString &caption, const QString &filter)
+{
+    const QStringList names = fileChooser->choose(this, { kind, caption, lastDir, filter });
+    return names.isEmpty() ? QString() : names.first();
+}
+
+void MainWindow::midierror_message_slot(RtMidiError::Type type, QString text)
+{
+    appendLog(QString::number(int(type)) + ':' + text);
+}
+
+void MainWindow::midiControlMessageSend(std::vector<unsigned char> msg)
+{
+    if (msg.size() < 3)
+        return;
+    const bool controller = msg[0] == 0xB9;
+    if (controller && msg[1] == 0x63)
+        controlLogLine.clear();
+    for (unsigned char byte : msg)
+        controlLogLine += QString::number(byte, 16) + ' ';
+    if (controller && msg[1] == 0x06)
+        appendLog(controlLogLine);
+}
+
+void MainWindow::on_pushButton_clicked()
+{
+    ui->textEdit->clear();
+}
+
+void MainWindow::on_actionExit_triggered()
+{
+    close();
+}
+
+void MainWindow::closeDown()
+{
+    closingDown = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!closingDown && !mayReplaceKit()) {
+        event->ignore();
+        return;
+    }
+    portWatch->stop();
+    midiStarted = true; // a start still to come would open ports for a window that is gone
+    midiIn->closePort();
+    midiOut->closePort();
+    if (settings) {
+        // A window stopped before it was ever shown has no size or place of its own to keep.
+        if (isVisible()) {
+            settings->setValue(geometryKey, saveGeometry());
+            settings->setValue(stateKey, saveState());
+        }
+        settings->setValue(lastFolderKey, lastDir);
+    }
+    event->accept();
+}
+
+void MainWindow::showAsLastTime()
+{
+    if (midiStart == MidiStart::OnceShown && !midiStarted) {
+        // A window that is never exposed (started minimized, say) still gets its ports.
+        winId();
+        windowHandle()->installEventFilter(this);
+        QTimer::singleShot(midiStartAtLatestMs, this, &MainWindow::startMidi);
+    }
+    const QByteArray geometry =
+            settings ? settings->value(geometryKey).toByteArray() : QByteArray();
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        showMaximized();
+        return;
+    }
+    restoreState(settings->value(stateKey).toByteArray());
+    show();
+}

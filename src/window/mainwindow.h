@@ -1,0 +1,209 @@
+#pragma once
+
+#include "midi/midibackend.h"
+#include "model/kitrecord.h"
+#include "transfer/qworkthread.h"
+#include "window/filechooser.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class KitJob;
+class ModuleSession;
+class QComboBox;
+class QLabel;
+class QTimer;
+class QProgressBar;
+class QProgressDialog;
+class QMidiMessage;
+class QSettings;
+class QTableWidgetItem;
+class QUndoStack;
+class Ui_MainWindow;
+
+/// The editor window: owns the widgets, the ports and the transfer worker, and receives every
+/// user action and every message from the module.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    /// A window that remembers nothing between runs.
+    explicit MainWindow(QWidget *parent = nullptr);
+    /// A window that keeps its ports, recent files, last folder and geometry in `settings`
+    /// (not owned; it must outlive the window).
+    explicit MainWindow(QSettings *settings, QWidget *parent = nullptr);
+    /// When the MIDI system is started and the ports are opened.
+    enum class MidiStart {
+        InConstructor, ///< before the constructor returns
+        OnceShown, ///< once the window is on screen (or half a second after showAsLastTime())
+    };
+    MainWindow(QSettings *settings, MidiStart midiStart, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    /// Closes the input port, then the output port, then the window, without asking about
+    /// unsaved edits: for a stop signal, which no one is there to answer.
+    void closeDown();
+    /// Lists the MIDI ports again and opens the chosen one of each list (the last one when
+    /// none was chosen or the chosen one is not there).
+    void refreshDevice();
+    /// Shows the current kit in the table and the kit widgets; a new kit starts a fresh undo
+    /// history and has no unsaved edits.
+    void showKitRecord();
+    /// Rebuilds the current kit from the table and the kit widgets.
+    void buildKitRecord();
+    /// The kit as the table and the kit widgets show it.
+    KitRecord shownKit() const;
+    /// True while the table or the kit widgets hold edits saved neither to the module nor to
+    /// a file.
+    bool hasUnsavedEdits() const;
+    /// Opens a kit file as File > Open does, with the same checks and boxes.
+    void openKitFile(const QString &fileName);
+    /// Shows the window at its size and place of the last run, or maximized.
+    void showAsLastTime();
+    /// Reads the voice names of a model from its sound-name file (see soundNameFolders()).
+    /// False, after an error box, when no such file can be opened.
+    bool loadSoundNames(const QString &fileName);
+    /// Replaces the file dialogs the window asks through.
+    void setFileChooser(std::unique_ptr<FileChooser> chooser) { fileChooser = std::move(chooser); }
+
+private slots:
+    void on_kitComboBox_currentIndexChanged(int index);
+    void on_action_refresh_triggered();
+    void midierror_message_slot(RtMidiError::Type type, QString text);
+    void midiin_received_slot(QMidiMessage *message);
+    void on_pushButton_clicked();
+    void on_action_S_triggered();
+    void on_action_O_triggered();
+    void on_action_data_triggered();
+    void on_actionExit_triggered();
+    void on_refdevPushButton_clicked();
+    void on_action_D_triggered();
+    void on_action_A_triggered();
+    void on_inComboBox_currentIndexChanged(int index);
+    void on_outComboBox_currentIndexChanged(int index);
+    void midiControlMessageSend(std::vector<unsigned char> msg);
+    void on_savePushButton_clicked();
+    void on_typeComboBox_currentIndexChanged(int index);
+    void on_levSpinBox_editingFinished();
+    void on_timeSpinBox_editingFinished();
+    void on_actionReset_triggered();
+    void on_connectButton_clicked();
+    void on_actionBackUpKits_triggered();
+    void on_actionRestoreKits_triggered();
+    void on_actionCompare_triggered();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    enum class Effect { Type, Level, Time };
+
+    /// Sends a committed cell of the instrument table to the module and keeps it as a step to
+    /// undo.
+    void padEdited(int row, int column, int value);
+    /// Shows setting `column` of `pad` in row `row` and sends it as an edit of that cell does.
+    void putPad(int row, const PadRecord &pad, int column);
+    /// Sends a committed effect setting and keeps it as a step to undo.
+    void effectEdited(Effect effect, int value);
+    /// Shows an effect setting and sends it as an edit of it does.
+    void putEffect(Effect effect, int value);
+    /// Marks a cell or widget whose value differs in the compared file, `value` being the file's.
+    void markDifference(QTableWidgetItem *cell, const QString &value);
+    void markDifference(QWidget *widget, const QString &value);
+    void unmarkDifference(QTableWidgetItem *cell);
+    void unmarkDifference(QWidget *widget);
+    void unmarkAllDifferences();
+    /// Reads a kit file, remembering its folder; nothing, after the box that says why, when it
+    /// cannot be opened or is no kit file.
+    std::optional<KitRecord> readKitFileOrSay(const QString &fileName);
+    /// Keeps `fileName` at the top of File > Open Recent.
+    void rememberRecentFile(const QString &fileName);
+    void fillRecentMenu();
+    /// Starts the MIDI system, opens the ports and starts watching them; once.
+    void startMidi();
+    /// Notices ports that appeared or vanished since the lists were filled.
+    void pollPorts();
+    /// Fills a port box with `names`, selecting `open` (-1 for none) without opening anything.
+    void fillPortBox(QComboBox *box, const QStringList &names, int open);
+    void rememberPort(const QString &key, const QString &name);
+    /// The ports chosen in an earlier run, from the settings.
+    void recallChosenPorts();
+    /// Shows the voice `instr` of the new `group` of pad `row`.
+    void on_groupChanged(int row, int group, int instr);
+    /// Plays the pad of the clicked row header.
+    void on_section_clicked(int index);
+    /// Shows what the module session reports.
+    void connectSession();
+    /// Appends one line to the message log, always as plain text.
+    void appendLog(const QString &line);
+    /// Selects `index` in the kit boxes without asking the module for that kit.
+    void selectKitQuietly(int index);
+    /// Ends a running transfer and waits for the worker thread.
+    void stopTransfer();
+    /// Shows "Transferring..." and returns true while a transfer or a kit job runs: the one
+    /// guard of every command that asks the module for something.
+    bool refusedWhileTransferring();
+    /// Sends one SysEx message to the module.
+    void sendToModule(const QByteArray &message);
+    void handleIdentifyReply(const QByteArray &message);
+    void handleUnaskedIdentifyReply(const QByteArray &message);
+    /// True when the kit shown may be replaced: it holds no unsaved edits, or the user agreed
+    /// to discard them.
+    bool mayReplaceKit();
+    /// Asks the module for kit `index` (0-based) to show it.
+    void readKit(int index);
+    void handleResult(bool ok, bool isSave);
+    /// Adopts what a transfer that was no job's brought: the current kit, or the all-kits file.
+    void on_TransferThreadFinished(QWorkThread::Outcome outcome, const QByteArray &data);
+    /// Refuses, with a box, a backup or restore that cannot start now.
+    bool kitJobMayStart();
+    /// Runs a backup or restore with a progress dialog; the module's answers go to it.
+    void runKitJob(KitJob *job, const QString &title);
+    void endKitJob(KitJob *job, QProgressDialog *progress);
+    /// The one name the user picks for `kind`, starting in `lastDir`; empty when cancelled.
+    QString askFileName(
+            FileQuestion::Kind kind, const QString &caption, const QString &filter = QString());
+
+    Ui_MainWindow *ui;
+    QLabel *modelLabel;
+    QProgressBar *progressBar;
+    QString lastDir;
+    QSettings *settings = nullptr;
+    QUndoStack *undoStack;
+    /// What the effect widgets showed after the last commit, by Effect.
+    std::array<int, 3> shownEffects{ -1, 0, 0 };
+    /// The kit name as last loaded or saved.
+    QString savedKitName;
+    /// Counts every move of the undo history: a new step, an undo or a redo.
+    int undoSteps = 0;
+    /// undoSteps, and the name, when the kit was sent to be saved; -1 when none is on its way.
+    int savingAtStep = -1;
+    QString savingName;
+    /// The port of each list the user chose, by name; empty when none was chosen.
+    QString chosenInput;
+    QString chosenOutput;
+    QTimer *portWatch;
+    MidiStart midiStart;
+    bool midiStarted = false;
+    bool closingDown = false;
+    ModuleSession *session;
+    QWorkThread *workThread; // the session's
+    QString allKitsFileName;
+    quint32 dumpTag = 0;
+    /// The kit box's entry of the kit shown, or asked for to be shown; -1 for none.
+    int shownKitIndex = -1;
+    std::unique_ptr<FileChooser> fileChooser = std::make_unique<DialogFileChooser>();
+};
+
+/// "Padcraft " followed by the version, as the window shows it.
+QString padcraftTitle();
+
+/// Line of NRPN bytes being collected for the log.
+extern QString controlLogLine;

@@ -1,0 +1,270 @@
+#include "model/kitrecord.h"
+#include "model/soundnames.h"
+#include "model/sysex.h"
+#include "support/filesizelimit.h"
+#include "support/jackserver.h"
+#include "support/midipeer.h"
+#include "support/modalanswerer.h"
+#include "support/workdir.h"
+#include "transfer/protocolstate.h"
+#include "virtualmodule.h"
+#include "window/mainwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+#include <optional>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using Box = ModalAnswerer::Box;
+
+// What a finished transfer leaves behind, with the test playing the module on JACK ports.
+class TestTransferCompletion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void onlyAWholeKitIsShown_data();
+    void onlyAWholeKitIsShown();
+    void saveAllWritesTheFile();
+    void saveAllThatCannotBeWrittenSaysSo_data();
+    void saveAllThatCannotBeWrittenSaysSo();
+    void incompleteBackupIsNotWritten();
+    void closingTheWindowDuringATransfer();
+
+private:
+    void serveKitsOf(int byteCount);
+    void serveModule();
+    void selectKit(int index)
+    {
+        window->findChild<QComboBox *>("kitComboBox")->setCurrentIndex(index);
+    }
+    void saveAllTo(const QString &fileName);
+    QStringList log() const
+    {
+        return window->findChild<QTextEdit *>("textEdit")->toPlainText().split('\n');
+    }
+    QByteArray readFile(const QString &name) const
+    {
+        QFile file(workDir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+    }
+
+    JackServer server;
+    QTemporaryDir workDir;
+    MidiPeer *peer = nullptr;
+    int source = -1;
+    int sink = -1;
+    std::shared_ptr<VirtualModule> module;
+    ModalAnswerer *answerer = nullptr;
+    MainWindow *window = nullptr;
+};
+
+void TestTransferCompletion::initTestCase()
+{
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    QVERIFY(enterWorkDir(workDir.path()));
+}
+
+void TestTransferCompletion::init()
+{
+    groupNames.clear();
+    currentKit = KitRecord{};
+    transferMode = -1;
+    // As after the module's identification: the kit's voices can be shown.
+    QFile names(buildFile("NV2400_SoundName.bin"));
+    QVERIFY(names.open(QIODevice::ReadOnly));
+    voiceNames = *readSoundNames(names);
+    soundNamesLoaded = true;
+    peer = new MidiPeer;
+    source = peer->addSource("module out");
+    sink = peer->addSink("module in");
+    module = std::make_shared<VirtualModule>(ModuleOptions{});
+    answerer = new ModalAnswerer(this);
+    window = new MainWindow;
+    window->setFileChooser(answerer->fileChooser());
+    QVERIFY(answerer->boxes.isEmpty());
+    deviceModel = 0;
+    kitCount = 3;
+    for (const char *name : { "kitComboBox", "targetComboBox" }) {
+        QSignalBlocker quiet(window->findChild<QComboBox *>(name));
+        window->findChild<QComboBox *>(name)->addItems({ "1", "2", "3" });
+    }
+    window->findChild<QLineEdit *>("verLineEdit")->setText("70000");
+}
+
+void TestTransferCompletion::cleanup()
+{
+    delete window;
+    window = nullptr;
+    delete peer;
+    delete answerer;
+}
+
+void TestTransferCompletion::serveModule()
+{
+    std::shared_ptr<VirtualModule> served = module;
+    peer->setResponder(
+            sink, source, [served](const QByteArray &message) { return served->receive(message); });
+}
+
+// A module whose kit reads deliver `byteCount` bytes: its kits with a few bytes more or less.
+void TestTransferCompletion::serveKitsOf(int byteCount)
+{
+    std::shared_ptr<VirtualModule> served = module;
+    peer->setResponder(sink, source, [served, byteCount](const QByteArray &message) {
+        if (sysex::classifyRequest(message) == sysex::Request::KitRead) {
+            const quint32 start = VirtualModule::memoryBase + 236 * sysex::requestValue(message);
+            return QList<QByteArray>{ sysex::transferHeader({ start, 1, quint16(byteCount) }) };
+        }
+        return served->receive(message);
+    });
+}
+
+void TestTransferCompletion::saveAllTo(const QString &fileName)
+{
+    answerer->queueFile(fileName);
+    window->findChild<QAction *>("action_A")->trigger();
+}
+
+void TestTransferCompletion::onlyAWholeKitIsShown_data()
+{
+    QTest::addColumn<int>("byteCount");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("235 bytes") << 235 << false;
+    QTest::newRow("236 bytes") << 236 << true;
+    QTest::newRow("237 bytes") << 237 << false;
+}
+
+void TestTransferCompletion::onlyAWholeKitIsShown()
+{
+    QFETCH(int, byteCount);
+    QFETCH(bool, shown);
+    serveKitsOf(byteCount);
+    auto *progress = window->findChild<QProgressBar *>();
+    selectKit(2);
+    if (shown) {
+        QTRY_COMPARE(log().last(), QStringLiteral("Kit 3 Load OK"));
+        QCOMPARE(encodeKitRecord(currentKit), module->memory().mid(2 * 236, 236));
+        QCOMPARE(
+                window->findChild<QLineEdit *>("kitNameEdit")->text(), QStringLiteral("Funk Room"));
+        QVERIFY(transferBuffer.isEmpty());
+        QVERIFY(answerer->boxes.isEmpty());
+    } else {
+        QTRY_COMPARE(answerer->boxes, (QList<Box>{ { "error", "Error byte number!" } }));
+        QCOMPARE(currentKit.magic, 0u);
+        QVERIFY(window->findChild<QTableWidget *>("tableWidget")->item(0, 0)->text().isEmpty());
+    }
+    QVERIFY(progress->isHidden());
+}
+
+void TestTransferCompletion::saveAllWritesTheFile()
+{
+    serveModule();
+    saveAllTo(workDir.filePath("backup.kit"));
+    QTRY_COMPARE(answerer->boxes, (QList<Box>{ { "info", "Save all kits ok!" } }));
+    const QByteArray file = readFile("backup.kit");
+    const QByteArray memory = module->memory();
+    QCOMPARE(file.size(), memory.size() + 64);
+    QCOMPARE(file.mid(32, memory.size()), memory);
+    QCOMPARE(file.mid(4, 8),
+            QByteArray::fromHex("00000000"
+                                "03000000")); // 70000 fits no 16 bits
+    QCOMPARE(qFromLittleEndian<qint32>(file.constData() + file.size() - 4), 70000);
+    QCOMPARE(qFromLittleEndian<quint32>(file.constData() + file.size() - 8),
+            VirtualModule::allKitsDumpTag);
+    QVERIFY(transferBuffer.isEmpty());
+}
+
+void TestTransferCompletion::saveAllThatCannotBeWrittenSaysSo_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<Box>("box");
+    QTest::newRow("below a regular file")
+            << "blocker/backup.kit" << false
+            << Box{ "error", "Fail to open file " + workDir.filePath("blocker/backup.kit") };
+    QTest::newRow("full disk") << "kept.kit" << true
+                               << Box{ "error",
+                                      "Fail to write file " + workDir.filePath("kept.kit")
+                                              + "! The kits were not saved." };
+}
+
+void TestTransferCompletion::saveAllThatCannotBeWrittenSaysSo()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fullDisk);
+    QFETCH(Box, box);
+    QFile blocker(workDir.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QFile kept(workDir.filePath("kept.kit"));
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("the backup from last week");
+    kept.close();
+
+    serveModule();
+    saveAllTo(workDir.filePath(name));
+    std::optional<FileSizeLimit> limit;
+    if (fullDisk)
+        limit.emplace(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+            !answerer->boxes.isEmpty() && answerer->boxes.last().title == QLatin1String("error"),
+            10000);
+    limit.reset();
+    QCOMPARE(answerer->boxes.last(), box);
+    QCOMPARE(readFile("kept.kit"), QByteArray("the backup from last week"));
+    // Neither the file asked for nor a temporary one is left behind.
+    QCOMPARE(QDir(workDir.path()).entryList({ "kept.kit*" }, QDir::Files),
+            QStringList{ "kept.kit" });
+    QVERIFY(!QFile::exists(workDir.filePath("blocker/backup.kit")));
+}
+
+void TestTransferCompletion::incompleteBackupIsNotWritten()
+{
+    // A module that answers every chunk with an empty piece: no chunk of what was asked.
+    std::shared_ptr<VirtualModule> served = module;
+    peer->setResponder(sink, source, [served](const QByteArray &message) {
+        if (sysex::classifyRequest(message) == sysex::Request::ChunkRead)
+            return QList<QByteArray>{ QByteArray::fromHex("f07f7e7d0000f7") };
+        return served->receive(message);
+    });
+    saveAllTo(workDir.filePath("short.kit"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+            answerer->boxes, (QList<Box>{ { "error", "Transfer failed: damaged data!" } }), 10000);
+    QVERIFY(!QFile::exists(workDir.filePath("short.kit")));
+}
+
+void TestTransferCompletion::closingTheWindowDuringATransfer()
+{
+    std::shared_ptr<VirtualModule> served = module;
+    peer->setResponder(sink, source, [served](const QByteArray &message) {
+        if (sysex::classifyRequest(message) == sysex::Request::ChunkRead)
+            return QList<QByteArray>(); // the module goes quiet
+        return served->receive(message);
+    });
+    selectKit(1);
+    QTRY_VERIFY(window->findChild<QThread *>()->isRunning());
+    QVERIFY(!window->findChild<QProgressBar *>()->isHidden());
+    QElapsedTimer timer;
+    timer.start();
+    delete window;
+    window = nullptr;
+    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(answerer->boxes.isEmpty());
+}
+
+QTEST_MAIN(TestTransferCompletion)
+#include "tst_transfercompletion.moc"
