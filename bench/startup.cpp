@@ -24,14 +24,14 @@ namespace {
 
 // The child: one start, which says "shown" once its window is exposed, then closes as the
 // editor closes (a JACK client that vanishes without closing holds the server up).
-int showAndEnd(QWidget &window, bool editor)
+int showAndEnd(QWidget &window, const MainWindow *editor)
 {
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     std::fputs("shown\n", stdout);
     std::fflush(stdout);
     // The editor then opens its ports, as soon as it is drawn.
-    while (editor && !(midiIn->isPortOpen() && midiOut->isPortOpen()))
+    while (editor && !(editor->inputPort()->isPortOpen() && editor->outputPort()->isPortOpen()))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     std::fputs("ports\n", stdout);
     std::fflush(stdout);
@@ -48,7 +48,7 @@ int child(int argc, char **argv, const QByteArray &what)
         table->horizontalHeader()->setFixedHeight(25);
         window.setCentralWidget(table);
         window.showMaximized();
-        return showAndEnd(window, false);
+        return showAndEnd(window, nullptr);
     }
     // As main() starts the editor, with settings of a first run.
     QTemporaryDir dir;
@@ -56,7 +56,7 @@ int child(int argc, char **argv, const QByteArray &what)
     MainWindow window(&settings, MainWindow::MidiStart::OnceShown);
     window.setWindowTitle(padcraftTitle());
     window.showAsLastTime();
-    return showAndEnd(window, true);
+    return showAndEnd(window, &window);
 }
 
 struct Start

@@ -20,7 +20,6 @@
 #include "support/manualclock.h"
 #include "transfer/kitjob.h"
 #include "transfer/modulesession.h"
-#include "transfer/protocolstate.h"
 #include "transfer/qworkthread.h"
 #include "virtualmodule.h"
 #include "window/mainwindow.h"
@@ -154,16 +153,15 @@ Harness::Harness()
 void Harness::settle()
 {
     QCoreApplication::processEvents();
-    // Messages are freed later by the window; outside an event loop only this frees them.
+    // Jobs and dialogs are deleted later; outside an event loop only this deletes them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void Harness::deliver(const QByteArray &bytes)
 {
-    pace->deliver(bytes, [&bytes] {
-        auto *message = new QMidiMessage; // freed by the window, its last receiver
-        message->decode(std::vector<unsigned char>(bytes.begin(), bytes.end()), 0.0);
-        emit midiIn->midiMessageReceived(message);
+    pace->deliver(bytes, [this, &bytes] {
+        emit window->inputPort()->midiMessageReceived(
+                QMidiMessage(std::vector<unsigned char>(bytes.begin(), bytes.end()), 0.0));
     });
     settle();
 }
@@ -222,15 +220,9 @@ void Harness::quiesce()
 void Harness::reset()
 {
     quiesce();
-    deviceModel = -1;
-    kitCount = 0;
-    deviceInfoBlock = {};
-    transferMode = -1;
-    transferBuffer.clear();
-    for (QStringList &names : voiceNames)
-        names.clear();
-    soundNamesLoaded = false;
-    currentKit = KitRecord{};
+    session->setIdentity({});
+    session->forgetRead();
+    window->kitDocument() = KitDocument{};
     for (const char *name : { "kitComboBox", "targetComboBox" })
         window->findChild<QComboBox *>(QLatin1String(name))->clear();
     for (const char *name : { "kitNameEdit", "verLineEdit" })
@@ -260,11 +252,11 @@ void Harness::run(const QByteArray &input)
         deliver(sysex::identifyReply(model, block));
     }
     if (state == 2) {
-        transferMode = 0;
+        session->readKit(0);
         deliver(sysex::transferHeader(
                 { memoryBase, VirtualModule::kitDumpTag, quint16(KitRecord::Size) }));
     } else if (state == 3) {
-        transferMode = 1;
+        session->readAllKits();
         deliver(sysex::transferHeader(
                 { memoryBase, VirtualModule::allKitsDumpTag, quint16(kits * KitRecord::Size) }));
     } else if (state == 4) {
@@ -289,7 +281,6 @@ void Harness::run(const QByteArray &input)
         std::fprintf(stderr, "log:\n%s\nboxes:\n%s\n", qPrintable(log),
                 qPrintable(answerer.boxes.join('\n')));
     }
-    require(QMidiMessage::liveCount() == 0, "every message is freed");
 }
 
 Harness &harness()

@@ -12,28 +12,33 @@
 
 namespace {
 
-QTableWidget &kitTable()
+/// The table and the NV-2400 voice names it shows kits with.
+struct Shown
 {
-    static QTableWidget *table = [] {
+    QTableWidget *table;
+    VoiceCatalog catalog;
+};
+
+Shown &shown()
+{
+    static Shown *made = [] {
         offscreenApplication();
-        groupNames = defaultGroupNames();
         QFile file(QStringLiteral(PADCRAFT_BUILD_DIR "/NV2400_SoundName.bin"));
         std::optional<VoiceLists> voices;
         if (file.open(QIODevice::ReadOnly))
             voices = readSoundNames(file);
         require(voices.has_value(), "the build's NV2400_SoundName.bin is readable");
-        voiceNames = *voices;
-        soundNamesLoaded = true;
-        return new QTableWidget(padRowCount, kitColumnCount);
+        return new Shown{ new QTableWidget(padRowCount, kitColumnCount),
+            VoiceCatalog::fromVoices(*voices) };
     }();
-    return *table;
+    return *made;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    kitTable();
+    shown();
     return 0;
 }
 
@@ -49,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(encodeKitRecord(*kit) == record, "a record is read whole and unchanged");
     require(kitName(*kit).size() <= KitRecord::NameSize, "the name fits its field");
 
-    showPadsInTable(*kit, kitTable());
+    showPadsInTable(*kit, *shown().table, shown().catalog);
     for (const PadRecord &pad : kit->pads) {
         require(pad.group < groupCount, "a shown pad has a real group");
-        require(pad.voice == 0 || pad.voice < voiceNames[pad.group].size(),
+        require(pad.voice == 0 || pad.voice < shown().catalog.voiceNames[pad.group].size(),
                 "a shown pad has a voice of its group");
     }
     return 0;

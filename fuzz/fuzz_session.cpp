@@ -16,7 +16,6 @@
 #include "support/manualclock.h"
 #include "transfer/backupjob.h"
 #include "transfer/modulesession.h"
-#include "transfer/protocolstate.h"
 #include "transfer/qworkthread.h"
 #include "transfer/restorejob.h"
 #include "virtualmodule.h"
@@ -116,8 +115,8 @@ void Harness::quiesce()
 
 void Harness::run(const QByteArray &input)
 {
-    deviceModel = -1;
-    transferMode = -1;
+    session->setIdentity({});
+    session->forgetRead();
     endedTransfers = 0;
     if (input.isEmpty())
         return;

@@ -1,5 +1,7 @@
 #include "midi/midibackend.h"
 
+#include "midi/qmidimessage.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,28 +15,46 @@
 
 namespace {
 
-// libjack reports on the thread that failed; std::cerr is one for the whole program.
-thread_local int quietDepth = 0;
-std::mutex cerrLock;
-int cerrDepth = 0;
-std::streambuf *savedCerr = nullptr;
-std::mutex sinkLock;
-std::function<void(const QString &)> librarySink;
-QSet<QString> reported; // what librarySink has been told
+// libjack reports through a C function with no place for an owner, and std::cerr is one for
+// the whole program: what routes them is one object for the process, made on first use.
+struct LibraryReports
+{
+    std::mutex cerrLock;
+    int cerrDepth = 0;
+    std::streambuf *savedCerr = nullptr;
+    std::mutex sinkLock;
+    std::function<void(const QString &)> librarySink;
+    QSet<QString> reported; // what librarySink has been told
+};
+
+LibraryReports &libraryReports()
+{
+    static LibraryReports reports;
+    return reports;
+}
+
+// libjack reports on the thread that failed.
+int &quietDepth()
+{
+    thread_local int depth = 0;
+    return depth;
+}
 
 void libraryMessage(const char *text)
 {
-    if (quietDepth > 0)
+    if (quietDepth() > 0)
         return;
     // Busy traffic from another device makes libjack repeat a report every process cycle: each
     // text is passed on once, and only so many texts at all.
     constexpr int mostTexts = 32;
     const QString line = QString::fromLocal8Bit(text).trimmed();
-    std::lock_guard<std::mutex> guard(sinkLock);
-    if (!librarySink || reported.size() >= mostTexts || reported.contains(line))
+    LibraryReports &reports = libraryReports();
+    std::lock_guard<std::mutex> guard(reports.sinkLock);
+    if (!reports.librarySink || reports.reported.size() >= mostTexts
+            || reports.reported.contains(line))
         return;
-    reported.insert(line);
-    librarySink(line);
+    reports.reported.insert(line);
+    reports.librarySink(line);
 }
 
 // RtMidi's warnings go here while the libraries are kept quiet.
@@ -53,33 +73,37 @@ QuietMidiLibraries::QuietMidiLibraries()
         jack_set_error_function(&libraryMessage);
         jack_set_info_function(&libraryMessage);
     });
-    ++quietDepth;
-    std::lock_guard<std::mutex> guard(cerrLock);
-    if (cerrDepth++ == 0)
-        savedCerr = std::cerr.rdbuf(swallowed().rdbuf());
+    ++quietDepth();
+    LibraryReports &reports = libraryReports();
+    std::lock_guard<std::mutex> guard(reports.cerrLock);
+    if (reports.cerrDepth++ == 0)
+        reports.savedCerr = std::cerr.rdbuf(swallowed().rdbuf());
 }
 
 QuietMidiLibraries::~QuietMidiLibraries()
 {
-    --quietDepth;
-    std::lock_guard<std::mutex> guard(cerrLock);
-    if (--cerrDepth == 0) {
-        std::cerr.rdbuf(savedCerr);
+    --quietDepth();
+    LibraryReports &reports = libraryReports();
+    std::lock_guard<std::mutex> guard(reports.cerrLock);
+    if (--reports.cerrDepth == 0) {
+        std::cerr.rdbuf(reports.savedCerr);
         swallowed().str(std::string());
     }
 }
 
 void setMidiLibrarySink(std::function<void(const QString &)> sink)
 {
-    std::lock_guard<std::mutex> guard(sinkLock);
-    librarySink = std::move(sink);
-    reported.clear();
+    LibraryReports &reports = libraryReports();
+    std::lock_guard<std::mutex> guard(reports.sinkLock);
+    reports.librarySink = std::move(sink);
+    reports.reported.clear();
 }
 
 void registerMidiMetaTypes()
 {
     qRegisterMetaType<RtMidiError::Type>("RtMidiError::Type");
     qRegisterMetaType<std::vector<unsigned char>>("std::vector<unsigned char>");
+    qRegisterMetaType<QMidiMessage>();
 }
 
 std::vector<RtMidi::Api> midiApisToTry(

@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 #include <utility>
 
-QMidiIn *midiIn = nullptr;
-
 QMidiIn::QMidiIn(QObject *parent, bool startNow) : QObject(parent)
 {
     registerMidiMetaTypes();
@@ -48,9 +46,6 @@ QMidiIn::~QMidiIn()
         setEarlyListener(nullptr);
         releaseMidiPort(midiin);
     }
-    // Their deliveries were posted to this object and go with it.
-    std::lock_guard<std::mutex> guard(pendingLock);
-    qDeleteAll(pending);
 }
 
 bool QMidiIn::systemReachable()
@@ -117,15 +112,13 @@ void QMidiIn::inputCallback(double deltaTime, std::vector<unsigned char> *bytes,
             self->earlyListener(
                     QByteArray(reinterpret_cast<const char *>(bytes->data()), int(bytes->size())));
     }
-    auto *message = new QMidiMessage; // freed by the last receiver, the main window
-    message->decode(*bytes, deltaTime);
-    message->moveToThread(self->thread());
-    // Handed over through a queue of our own rather than as a signal argument: the fields were
-    // written on this thread, and Qt's event queue would order them before the GUI thread's
-    // reads only through locking hidden inside Qt. A delivery is posted under the lock, so the
-    // GUI thread takes the lock, and sees the message whole, after this thread let go.
+    QMidiMessage message(*bytes, deltaTime);
+    // Handed over through a queue of our own rather than as a signal argument: Qt's event
+    // queue would order the copy before the GUI thread's reads only through locking hidden
+    // inside Qt. A delivery is posted under the lock, so the GUI thread takes the lock, and
+    // sees the message whole, after this thread let go.
     std::lock_guard<std::mutex> guard(self->pendingLock);
-    self->pending.push_back(message);
+    self->pending.push_back(std::move(message));
     // While messages wait, one delivery is on its way and the GUI thread posts the next itself:
     // a flood never makes this thread grow Qt's event queue, which only Qt's hidden lock guards.
     if (self->pending.size() == 1)
@@ -149,12 +142,12 @@ void QMidiIn::customEvent(QEvent *)
 
 void QMidiIn::deliverNext()
 {
-    QMidiMessage *message = nullptr;
+    QMidiMessage message;
     {
         std::lock_guard<std::mutex> guard(pendingLock);
         if (pending.empty())
             return;
-        message = pending.front();
+        message = std::move(pending.front());
         pending.pop_front();
         // One message per call, and the next one's call posted before this one is delivered:
         // a modal box opened by a receiver still lets the messages behind it through, in order.

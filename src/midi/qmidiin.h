@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/midibackend.h"
+#include "midi/qmidimessage.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,10 +10,8 @@
 #include <functional>
 #include <mutex>
 
-class QMidiMessage;
-
-/// The MIDI input port: every message RtMidi delivers becomes a QMidiMessage on the GUI thread.
-/// midiMessageReceived() is emitted on the GUI thread, in arrival order.
+/// The MIDI input port: every message RtMidi delivers reaches the GUI thread as a QMidiMessage
+/// value. midiMessageReceived() is emitted on the GUI thread, in arrival order.
 class QMidiIn : public QObject
 {
     Q_OBJECT
@@ -41,7 +40,7 @@ public:
     void setEarlyListener(std::function<void(const QByteArray &message)> listener);
 
 signals:
-    void midiMessageReceived(QMidiMessage *msg);
+    void midiMessageReceived(const QMidiMessage &message);
     void midiErrorOccured(RtMidiError::Type type, QString errorText);
 
 protected:
@@ -63,8 +62,5 @@ private:
     std::function<void(const QByteArray &)> earlyListener;
     // Messages filled on the input thread, waiting for deliverNext() on the GUI thread.
     std::mutex pendingLock;
-    std::deque<QMidiMessage *> pending;
+    std::deque<QMidiMessage> pending;
 };
-
-/// The one MIDI input of the program, created by the main window.
-extern QMidiIn *midiIn;

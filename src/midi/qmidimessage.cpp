@@ -1,28 +1,13 @@
 #include "midi/qmidimessage.h"
 
-#include <atomic>
-
-namespace {
-std::atomic<int> liveMessages{ 0 };
-}
-
-QMidiMessage::QMidiMessage(QObject *parent) : QObject(parent)
+QMidiMessage::QMidiMessage(const std::vector<unsigned char> &bytes, double deltaSeconds)
 {
-    ++liveMessages;
-}
-
-QMidiMessage::~QMidiMessage()
-{
-    --liveMessages;
-}
-
-int QMidiMessage::liveCount()
-{
-    return liveMessages;
+    decode(bytes, deltaSeconds);
 }
 
 void QMidiMessage::decode(const std::vector<unsigned char> &bytes, double deltaSeconds)
 {
+    raw = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
     deltaTime = deltaSeconds * 1000;
     if (bytes.empty())
         return;

@@ -4,8 +4,6 @@
 
 #include <utility>
 
-QMidiOut *midiOut = nullptr;
-
 QMidiOut::QMidiOut(QObject *parent, bool startNow) : QObject(parent)
 {
     registerMidiMetaTypes();
@@ -82,43 +80,19 @@ bool QMidiOut::isPortOpen() const
     return midiout && midiout->isPortOpen();
 }
 
-bool QMidiOut::sendBytes(const std::vector<unsigned char> &bytes)
-{
-    std::lock_guard<std::mutex> locker(sendLock);
-    // RtMidi drops sends on a closed port itself, but with an error line; the program relies
-    // on a quiet drop there.
-    if (!midiout || !midiout->isPortOpen())
-        return false;
-    midiout->sendMessage(&bytes);
-    return true;
-}
-
-void QMidiOut::sendMessage(const unsigned char *data, int length)
-{
-    if (length < 1)
-        return;
-    sendBytes(std::vector<unsigned char>(data, data + length));
-}
-
 bool QMidiOut::send(const QByteArray &message)
 {
     if (message.isEmpty())
         return false;
     const auto *bytes = reinterpret_cast<const unsigned char *>(message.constData());
-    return sendBytes(std::vector<unsigned char>(bytes, bytes + message.size()));
-}
-
-void QMidiOut::sendNoteOn(unsigned char channel, unsigned char note, unsigned char velocity)
-{
-    sendBytes({ static_cast<unsigned char>(0x90 + channel - 1), note, velocity });
-}
-
-void QMidiOut::sendControlChange(unsigned char channel, unsigned char control, unsigned char value)
-{
-    const std::vector<unsigned char> bytes{ static_cast<unsigned char>(0xB0 + channel - 1), control,
-        value };
-    sendBytes(bytes);
-    emit message_send(bytes);
+    const std::vector<unsigned char> out(bytes, bytes + message.size());
+    std::lock_guard<std::mutex> locker(sendLock);
+    // RtMidi drops sends on a closed port itself, but with an error line; the program relies
+    // on a quiet drop there.
+    if (!midiout || !midiout->isPortOpen())
+        return false;
+    midiout->sendMessage(&out);
+    return true;
 }
 
 void QMidiOut::errorCallback(RtMidiError::Type type, const std::string &text, void *userData)

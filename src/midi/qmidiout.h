@@ -25,22 +25,17 @@ public:
     void closePort();
     bool isPortOpen() const;
 
-    void sendMessage(const unsigned char *data, int length);
     bool send(const QByteArray &message) override;
-    void sendNoteOn(unsigned char channel, unsigned char note, unsigned char velocity);
-    void sendControlChange(unsigned char channel, unsigned char control, unsigned char value);
 
     /// Why no MIDI back end could be started; empty when one runs.
     QString startFailure() const { return failure; }
 
 signals:
     void midiErrorOccured(RtMidiError::Type type, QString errorText);
-    void message_send(std::vector<unsigned char> msg);
 
 private:
     bool systemReachable();
     static void errorCallback(RtMidiError::Type type, const std::string &text, void *userData);
-    bool sendBytes(const std::vector<unsigned char> &bytes);
 
     std::unique_ptr<RtMidiOut> midiout;
     QString failure;
@@ -50,6 +45,3 @@ private:
     // A standard mutex, whose locking ThreadSanitizer sees, unlike QMutex's inside Qt.
     mutable std::mutex sendLock;
 };
-
-/// The one MIDI output of the program, created by the main window.
-extern QMidiOut *midiOut;

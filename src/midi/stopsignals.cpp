@@ -9,14 +9,20 @@
 
 namespace {
 
-// Written by the handler, read on the object's thread: a pipe is all a handler may touch.
-int signalPipe[2] = { -1, -1 };
+// Written by the handler, read on the object's thread: a pipe is all a handler may touch, and
+// a handler is handed nothing, so the process's one pipe is found here. Constant-initialized:
+// reaching it takes no guard, which a handler could not take.
+int (&signalPipe())[2]
+{
+    static int ends[2] = { -1, -1 };
+    return ends;
+}
 
 void onSignal(int signalNumber)
 {
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe()[1], &byte, 1);
     errno = saved;
 }
 
@@ -33,9 +39,9 @@ void handle(int signalNumber, void (*handler)(int))
 
 StopSignals::StopSignals(QObject *parent) : QObject(parent)
 {
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(signalPipe(), O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    notifier = new QSocketNotifier(signalPipe()[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &StopSignals::readSignal);
     handle(SIGINT, onSignal);
     handle(SIGTERM, onSignal);
@@ -48,14 +54,15 @@ StopSignals::~StopSignals()
     handle(SIGINT, SIG_DFL);
     handle(SIGTERM, SIG_DFL);
     delete notifier;
-    ::close(signalPipe[0]);
-    ::close(signalPipe[1]);
-    signalPipe[0] = signalPipe[1] = -1;
+    int(&ends)[2] = signalPipe();
+    ::close(ends[0]);
+    ::close(ends[1]);
+    ends[0] = ends[1] = -1;
 }
 
 void StopSignals::readSignal()
 {
     unsigned char byte = 0;
-    while (::read(signalPipe[0], &byte, 1) == 1)
+    while (::read(signalPipe()[0], &byte, 1) == 1)
         emit stopRequested(byte);
 }

@@ -5,11 +5,6 @@
 const std::array<quint8, padRowCount> padNotes = { 48, 50, 45, 47, 43, 58, 38, 37, 40, 49, 55, 57,
     52, 51, 53, 59, 36, 46, 23, 42, 44, 21, 56, 54, 41, 39 };
 
-QStringList groupNames;
-std::array<QStringList, groupCount> voiceNames;
-bool soundNamesLoaded = false;
-KitRecord currentKit;
-
 namespace {
 constexpr int padsOffset = 12;
 constexpr int padSize = 8;

@@ -78,17 +78,5 @@ inline int groupIndex(quint8 group)
 /// MIDI note of each pad row, in row order.
 extern const std::array<quint8, padRowCount> padNotes;
 
-/// Names of the instrument groups; the position is the group number. Filled by the main window.
-extern QStringList groupNames;
-
-/// The voice names of each group, filled from the model's sound-name file.
-extern std::array<QStringList, groupCount> voiceNames;
-
-/// Set once a sound-name file has been read; never cleared again.
-extern bool soundNamesLoaded;
-
-/// The editor's current kit.
-extern KitRecord currentKit;
-
-/// The nine group names in group order, for filling `groupNames`.
+/// The nine group names in group order; the position is the group number.
 QStringList defaultGroupNames();

@@ -185,3 +185,12 @@ QJsonObject kitJson(const KitRecord &kit, const VoiceLists *voices)
         { "pads", pads },
     };
 }
+
+QString messageLogLine(const QList<QByteArray> &messages)
+{
+    QString line;
+    for (const QByteArray &message : messages)
+        for (const char byte : message)
+            line += QString::number(quint8(byte), 16) + ' ';
+    return line;
+}

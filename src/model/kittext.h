@@ -16,6 +16,10 @@ extern const std::array<const char *, padRowCount> padTitles;
 /// direction override would make the text read as something else.
 QString printableLine(QString text);
 
+/// The bytes of `messages` as the log shows what goes out: each in lower-case hex without a
+/// leading zero, followed by a space.
+QString messageLogLine(const QList<QByteArray> &messages);
+
 /// Where two kit records first differ, in words ("pad KICK volume", "kit name"); empty when
 /// they hold the same bytes.
 QString kitDifference(const QByteArray &expected, const QByteArray &actual);

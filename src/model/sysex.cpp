@@ -236,6 +236,40 @@ DeviceInfo parseDeviceInfo(const DeviceInfoBlock &block)
     return info;
 }
 
+namespace {
+
+QByteArray channelMessage(quint8 status, quint8 first, quint8 second)
+{
+    const char bytes[] = { char(status), char(first), char(second) };
+    return QByteArray(bytes, int(sizeof bytes));
+}
+
+} // namespace
+
+std::array<QByteArray, 3> padParameter(quint8 param, quint8 note, quint8 value)
+{
+    constexpr quint8 controller = 0xB9; // on channel 10, the drums'
+    // The module numbers the pad parameters from 22 on.
+    return { channelMessage(controller, 99, quint8(param + 22)),
+        channelMessage(controller, 98, note), channelMessage(controller, 6, value) };
+}
+
+QByteArray padNote(quint8 note)
+{
+    return channelMessage(0x99, note, 127);
+}
+
+ModuleIdentity identityFromReply(const QByteArray &message, const ModuleIdentity &known)
+{
+    const IdentifyReply reply = parseIdentifyReply(message);
+    ModuleIdentity identity = known;
+    identity.model = reply.model;
+    std::copy(reply.info.begin(), reply.info.end(), identity.deviceInfoBlock.begin());
+    identity.deviceInfoBlock[deviceInfoSize - 1] = 0;
+    identity.kitCount = identity.info().presetKitCount;
+    return identity;
+}
+
 QByteArray identifyReply(int model, const DeviceInfoBlock &block)
 {
     const QByteArray packed =

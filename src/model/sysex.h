@@ -45,6 +45,12 @@ QByteArray kitSave(const QByteArray &record);
 QByteArray effectType(quint8 type);
 QByteArray effectTime(quint8 time);
 QByteArray effectLevel(quint8 level);
+/// The three controller messages on channel 10 that set parameter `param` (0 and 1 the voice
+/// code's two parts, then pitch, volume, pan, effect send) of the pad played by `note`: an
+/// NRPN number, the note, the value. Each goes out as a message of its own.
+std::array<QByteArray, 3> padParameter(quint8 param, quint8 note, quint8 value);
+/// The note on channel 10 that plays the pad of `note` at full strength.
+QByteArray padNote(quint8 note);
 
 // Messages from the module, as the main window tells them apart.
 enum class Reply { None, IdentifyReply, ResetReply, ApplyResult, SaveResult, TransferHeader };
@@ -75,6 +81,19 @@ IdentifyReply parseIdentifyReply(const QByteArray &message);
 DeviceInfo parseDeviceInfo(const DeviceInfoBlock &block);
 /// The packed Identify reply a module sends.
 QByteArray identifyReply(int model, const DeviceInfoBlock &block);
+
+/// What is known of the module, as an Identify reply told it.
+struct ModuleIdentity
+{
+    int model = -1; ///< the model number; -1 while no module is identified
+    int kitCount = 0; ///< the number of kits the module holds
+    DeviceInfoBlock deviceInfoBlock{}; ///< byte 31 always 0
+
+    DeviceInfo info() const { return parseDeviceInfo(deviceInfoBlock); }
+};
+/// What the Identify reply `message` says, over what `known` held: a short reply leaves the
+/// rest of the device info block as `known` had it.
+ModuleIdentity identityFromReply(const QByteArray &message, const ModuleIdentity &known);
 QByteArray resetReply();
 QByteArray applyResult(quint8 result);
 QByteArray saveResult(quint8 result);

@@ -6,7 +6,6 @@
 #include "model/sysex.h"
 #include "transfer/clock.h"
 #include "transfer/kitjob.h"
-#include "transfer/protocolstate.h"
 
 ModuleSession::ModuleSession(MidiLine *line, QObject *parent)
     : QObject(parent),
@@ -14,6 +13,9 @@ ModuleSession::ModuleSession(MidiLine *line, QObject *parent)
       clock(&systemClock()),
       transferWorker(new QWorkThread(line, this))
 {
+    // Signal spies and queued connections carry these.
+    qRegisterMetaType<sysex::ModuleIdentity>();
+    qRegisterMetaType<ReadRequest>();
     connect(transferWorker, &QThread::finished, this, &ModuleSession::workerFinished);
 }
 
@@ -56,6 +58,18 @@ void ModuleSession::send(const QByteArray &message)
     line->send(message);
 }
 
+void ModuleSession::readKit(int index)
+{
+    send(sysex::kitReadRequest(quint8(index)));
+    lastRead = { ReadRequest::Kind::OneKit, index };
+}
+
+void ModuleSession::readAllKits()
+{
+    send(sysex::allKitsReadRequest());
+    lastRead = { ReadRequest::Kind::AllKits, -1 };
+}
+
 void ModuleSession::identify()
 {
     if (!identifyAlarm)
@@ -85,7 +99,7 @@ void ModuleSession::startJob(KitJob *kitJob)
     job->setClock(*clock);
     connect(job, &KitJob::readRequested, this, [this](int slot) {
         // A late answer to this read, after the job, must not pass for a kit the user chose.
-        transferMode = -1;
+        lastRead = {};
         send(sysex::kitReadRequest(quint8(slot)));
     });
     connect(job, &KitJob::saveRequested, this,
@@ -134,26 +148,22 @@ void ModuleSession::handle(const QByteArray &message)
         break;
     case sysex::Reply::IdentifyReply:
         if (identifyAsks == 0) {
-            emit unaskedIdentifyReply(message);
+            emit unaskedIdentifyReply(sysex::identityFromReply(message, known));
             break;
         }
         identifyAsks = 0;
         identifyAlarm->stop();
-        emit identifyReplied(message);
+        emit identifyReplied(sysex::identityFromReply(message, known));
         break;
     case sysex::Reply::None:
         break;
     }
 }
 
-void ModuleSession::receive(QMidiMessage *message)
+void ModuleSession::receive(const QMidiMessage &message)
 {
-    // The last receiver of every message frees it, whichever way it returns.
-    message->deleteLater();
-    if (message->getStatus() != 0xF0)
-        return;
-    const std::vector<unsigned char> data = message->getSysExData();
-    handle(QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size())));
+    if (message.getStatus() == 0xF0)
+        handle(message.bytes());
 }
 
 void ModuleSession::startTransfer(const sysex::TransferHeader &header)
@@ -174,5 +184,5 @@ void ModuleSession::workerFinished()
     if (job)
         job->transferEnded(transferWorker->outcome(), transferWorker->data());
     else
-        emit transferEnded(transferWorker->outcome(), transferWorker->data());
+        emit transferEnded(transferWorker->outcome(), transferWorker->data(), lastRead);
 }

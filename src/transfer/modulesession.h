@@ -8,6 +8,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(sysex::TransferHeader)
+Q_DECLARE_METATYPE(sysex::ModuleIdentity)
 
 class Alarm;
 class Clock;
@@ -15,6 +16,16 @@ class KitJob;
 class MidiLine;
 class QMidiIn;
 class QMidiMessage;
+
+/// What a read the session was asked for is for: its transfer's data arrives with it.
+struct ReadRequest
+{
+    enum class Kind { None, OneKit, AllKits };
+    Kind kind = Kind::None;
+    int kitIndex = -1; ///< the kit of a OneKit read, 0-based
+};
+
+Q_DECLARE_METATYPE(ReadRequest)
 
 /// What each message from the module means to the program: it starts and ends the transfers
 /// of the worker it owns, carries a kit job's reads and saves to the module and the answers
@@ -48,7 +59,22 @@ public:
     /// once more.
     static constexpr int identifyTimeoutMs = 3000;
 
+    /// What is known of the module: what the last Identify reply its user adopted said.
+    const sysex::ModuleIdentity &identity() const { return known; }
+    void setIdentity(const sysex::ModuleIdentity &identity) { known = identity; }
+    /// No module counts as identified any longer (its kit count and info block stay known).
+    void forgetModel() { known.model = -1; }
+
     void send(const QByteArray &message);
+    /// Asks the module for kit `index` (0-based); the transfer that answers ends in
+    /// transferEnded() with this request.
+    void readKit(int index);
+    /// Asks the module for all its kits, the same way.
+    void readAllKits();
+    /// The read a transfer that starts now would answer.
+    const ReadRequest &readAskedFor() const { return lastRead; }
+    /// A transfer that starts from now on, unasked, is for nothing the user asked for.
+    void forgetRead() { lastRead = {}; }
     /// Asks the module who it is; ends in identifyReplied() or identifyUnanswered().
     void identify();
     /// Starts `kitJob`; the session carries it until it finishes. The caller keeps it.
@@ -57,15 +83,15 @@ public:
     bool stopTransfer();
     /// One SysEx message from the module, after the worker has seen it.
     void handle(const QByteArray &message);
-    /// One message as the input port delivers it, which this frees: its SysEx bytes go to
-    /// handle(), anything else is not the module's answer.
-    void receive(QMidiMessage *message);
+    /// One message as the input port delivers it: a SysEx message goes to handle(), anything
+    /// else is not the module's answer.
+    void receive(const QMidiMessage &message);
 
 signals:
-    /// The answer to identify().
-    void identifyReplied(const QByteArray &message);
+    /// The answer to identify(): what it says over identity(), which it does not change.
+    void identifyReplied(const sysex::ModuleIdentity &heard);
     /// An Identify reply that no identify() here asked for (another program asked).
-    void unaskedIdentifyReply(const QByteArray &message);
+    void unaskedIdentifyReply(const sysex::ModuleIdentity &heard);
     /// identify() was asked twice and got no answer.
     void identifyUnanswered();
     /// A transfer of `header.byteCount` bytes starts now.
@@ -73,7 +99,10 @@ signals:
     /// The worker has ended, whatever it was for; comes before the outcome is handed on.
     void transferOver();
     /// A transfer that was not a job's has ended; `data` is whole only when it Completed.
-    void transferEnded(QWorkThread::Outcome outcome, const QByteArray &data);
+    /// `request` is the last read asked for with readKit() or readAllKits() (none once a job
+    /// has read since): a module that sends a kit unasked sends it for that one.
+    void transferEnded(
+            QWorkThread::Outcome outcome, const QByteArray &data, const ReadRequest &request);
     /// The module's answer to a Kit save that was not a job's.
     void saveAnswered(bool ok);
     void applyAnswered(bool ok);
@@ -95,4 +124,6 @@ private:
     bool endPending = false; // a transfer has started whose end is not handed on yet
     std::unique_ptr<Alarm> identifyAlarm;
     int identifyAsks = 0; // requests sent for the identify() under way; 0 when none is
+    sysex::ModuleIdentity known;
+    ReadRequest lastRead;
 };

@@ -6,7 +6,6 @@
 #include "model/kitrecord.h"
 #include "model/sysex.h"
 #include "transfer/modulesession.h"
-#include "transfer/protocolstate.h"
 #include "ui_mainwindow.h"
 #include "window/messagebox.h"
 
@@ -46,20 +45,19 @@ bool MainWindow::mayReplaceKit()
 void MainWindow::readKit(int index)
 {
     shownKitIndex = index;
-    sendToModule(sysex::kitReadRequest(quint8(index)));
-    transferMode = 0;
+    session->readKit(index);
 }
 
 void MainWindow::on_kitComboBox_currentIndexChanged(int index)
 {
-    if (index < 0 || index >= kitCount)
+    if (index < 0 || index >= session->identity().kitCount)
         return;
     // Whatever is refused, the box goes back to the kit that is shown.
     const auto keepShownKit = [this] {
         const QSignalBlocker quiet(ui->kitComboBox);
         ui->kitComboBox->setCurrentIndex(shownKitIndex);
     };
-    if (deviceModel == -1) {
+    if (session->identity().model == -1) {
         keepShownKit();
         box::critical(this, tr("ERROR"), tr("Device not connected!"));
         return;
@@ -76,7 +74,7 @@ void MainWindow::on_action_data_triggered()
 {
     if (refusedWhileTransferring())
         return;
-    if (deviceModel == -1) {
+    if (session->identity().model == -1) {
         box::critical(this, tr("ERROR"), tr("Device not connected!"));
         return;
     }
@@ -103,8 +101,7 @@ void MainWindow::on_action_A_triggered()
         return;
     lastDir = QFileInfo(fileName).absolutePath();
     allKitsFileName = fileName;
-    sendToModule(sysex::allKitsReadRequest());
-    transferMode = 1;
+    session->readAllKits();
 }
 
 void MainWindow::on_savePushButton_clicked()
@@ -117,7 +114,7 @@ void MainWindow::on_savePushButton_clicked()
         return;
     if (refusedWhileTransferring())
         return;
-    if (deviceModel == -1) {
+    if (session->identity().model == -1) {
         box::critical(this, tr("ERROR"), tr("Device not connected!"));
         return;
     }
@@ -127,7 +124,7 @@ void MainWindow::on_savePushButton_clicked()
         return;
     }
     buildKitRecord();
-    sendToModule(sysex::kitSave(encodeKitRecord(currentKit)));
+    sendToModule(sysex::kitSave(encodeKitRecord(document.currentKit)));
     savingAtStep = undoSteps;
     savingName = ui->kitNameEdit->text();
 }

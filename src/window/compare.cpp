@@ -28,8 +28,8 @@ void MainWindow::on_actionCompare_triggered()
 
     unmarkAllDifferences();
     const QString name = QFileInfo(fileName).fileName();
-    const QList<KitDifference> differences =
-            kitDifferences(shownKit(), *kit, soundNamesLoaded ? &voiceNames : nullptr);
+    const QList<KitDifference> differences = kitDifferences(shownKit(), *kit,
+            document.catalog.soundNamesLoaded ? &document.catalog.voiceNames : nullptr);
     for (const KitDifference &difference : differences) {
         const QString value = name + QStringLiteral(": ") + difference.after;
         switch (difference.field) {

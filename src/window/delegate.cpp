@@ -1,6 +1,6 @@
 #include "window/delegate.h"
 
-#include "model/kitrecord.h"
+#include "model/kitdocument.h"
 #include "window/kittable.h"
 
 #include <QComboBox>
@@ -15,7 +15,10 @@ bool isOurs(const QModelIndex &index)
 
 } // namespace
 
-Delegate::Delegate(QObject *parent) : QItemDelegate(parent) { }
+Delegate::Delegate(const KitDocument &document, QObject *parent)
+    : QItemDelegate(parent), document(document)
+{
+}
 
 QWidget *Delegate::createEditor(
         QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -27,14 +30,15 @@ QWidget *Delegate::createEditor(
     case GroupColumn: {
         auto *box = new QComboBox(parent);
         box->setMaxVisibleItems(10);
-        box->addItems(groupNames);
+        box->addItems(document.catalog.groupNames);
         return box;
     }
     case VoiceColumn: {
         // The voices of the group the record holds, not of the text the cell shows.
         auto *box = new QComboBox(parent);
         box->setMaxVisibleItems(20);
-        box->addItems(voiceNames[std::size_t(groupIndex(currentKit.pads[index.row()].group))]);
+        box->addItems(document.catalog.voiceNames[std::size_t(
+                groupIndex(document.currentKit.pads[index.row()].group))]);
         return box;
     }
     default: {
@@ -76,8 +80,10 @@ void Delegate::setModelData(
         model->setData(index, text, Qt::EditRole);
         const int position = index.column() == GroupColumn
                 ? box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive)
-                : voiceNames[std::size_t(groupIndex(currentKit.pads[index.row()].group))].indexOf(
-                        text);
+                : document.catalog
+                          .voiceNames[std::size_t(
+                                  groupIndex(document.currentKit.pads[index.row()].group))]
+                          .indexOf(text);
         emit edited(index.row(), index.column(), position);
     } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
         spin->interpretText();

@@ -8,7 +8,6 @@
 #include "model/sysex.h"
 #include "model/voicecodes.h"
 #include "ui_mainwindow.h"
-#include "window/editing.h"
 #include "window/editstep.h"
 #include "window/kittable.h"
 
@@ -18,18 +17,6 @@
 namespace {
 
 constexpr int effectTypeCount = 24;
-
-// Sends the voice code of voice `voice` of `group`, bank nibble first. A voice past the
-// group's code table (a sound-name file with more names than the module has voices) has no
-// code, and nothing is sent for it.
-void sendVoice(int row, int group, int voice)
-{
-    const std::optional<quint16> code = voiceCode(group, voice);
-    if (!code)
-        return;
-    sendPadParameter(0, quint8(row), quint8(*code & 0x0F));
-    sendPadParameter(1, quint8(row), quint8((*code >> 4) & 0xFF));
-}
 
 // The byte of a number column (pitch, volume, pan, effect send).
 quint8 &padNumber(PadRecord &pad, int column)
@@ -54,20 +41,33 @@ int shownOffset(int column)
 
 } // namespace
 
-void sendPadParameter(quint8 param, quint8 row, quint8 value)
+void MainWindow::sendPadParameter(quint8 param, quint8 row, quint8 value)
 {
     if (!midiIn->isPortOpen() || !midiOut->isPortOpen())
         return;
-    midiOut->sendControlChange(10, 99, quint8(param + 22));
-    midiOut->sendControlChange(10, 98, padNotes[row]);
-    midiOut->sendControlChange(10, 6, value);
+    const std::array<QByteArray, 3> messages = sysex::padParameter(param, padNotes[row], value);
+    for (const QByteArray &message : messages)
+        sendToModule(message);
+    // The three messages of one setting make one line of the log.
+    appendLog(messageLogLine({ messages.begin(), messages.end() }));
+}
+
+void MainWindow::sendVoice(int row, int group, int voice)
+{
+    // A voice past the group's code table (a sound-name file with more names than the module
+    // has voices) has no code, and nothing is sent for it.
+    const std::optional<quint16> code = voiceCode(group, voice);
+    if (!code)
+        return;
+    sendPadParameter(0, quint8(row), quint8(*code & 0x0F));
+    sendPadParameter(1, quint8(row), quint8((*code >> 4) & 0xFF));
 }
 
 void MainWindow::padEdited(int row, int column, int value)
 {
     if (row < 0 || row >= padRowCount)
         return;
-    const PadRecord before = currentKit.pads[std::size_t(row)];
+    const PadRecord before = document.currentKit.pads[std::size_t(row)];
     PadRecord after = before;
     switch (column) {
     case GroupColumn:
@@ -104,7 +104,7 @@ void MainWindow::padEdited(int row, int column, int value)
 
 void MainWindow::putPad(int row, const PadRecord &pad, int column)
 {
-    PadRecord &shown = currentKit.pads[std::size_t(row)];
+    PadRecord &shown = document.currentKit.pads[std::size_t(row)];
     QTableWidgetItem *cell = ui->tableWidget->item(row, column);
     unmarkDifference(cell);
     switch (column) {
@@ -112,15 +112,15 @@ void MainWindow::putPad(int row, const PadRecord &pad, int column)
         // One step: the group and the voice it had go back together.
         shown.group = pad.group;
         shown.voice = pad.voice;
-        cell->setData(Qt::DisplayRole, groupNames.value(pad.group));
+        cell->setData(Qt::DisplayRole, document.catalog.groupNames.value(pad.group));
         unmarkDifference(ui->tableWidget->item(row, VoiceColumn));
         sendVoice(row, pad.group, pad.voice);
         on_groupChanged(row, pad.group, pad.voice);
         return;
     case VoiceColumn:
         shown.voice = pad.voice;
-        cell->setData(
-                Qt::DisplayRole, voiceNames[std::size_t(groupIndex(shown.group))].value(pad.voice));
+        cell->setData(Qt::DisplayRole,
+                document.catalog.voiceNames[std::size_t(groupIndex(shown.group))].value(pad.voice));
         sendVoice(row, groupIndex(shown.group), pad.voice);
         return;
     default: {
@@ -136,11 +136,12 @@ void MainWindow::putPad(int row, const PadRecord &pad, int column)
 
 void MainWindow::on_groupChanged(int row, int group, int instr)
 {
-    if (!soundNamesLoaded || group < 0 || group >= groupCount)
+    if (!document.catalog.soundNamesLoaded || group < 0 || group >= groupCount)
         return;
     // A group the sound-name file leaves empty shows an empty voice.
     ui->tableWidget->item(row, VoiceColumn)
-            ->setData(Qt::DisplayRole, voiceNames[std::size_t(group)].value(instr));
+            ->setData(
+                    Qt::DisplayRole, document.catalog.voiceNames[std::size_t(group)].value(instr));
 }
 
 void MainWindow::on_section_clicked(int index)
@@ -148,7 +149,7 @@ void MainWindow::on_section_clicked(int index)
     if (!midiOut->isPortOpen())
         return;
     const int row = std::clamp(index, 0, padRowCount - 1);
-    midiOut->sendNoteOn(10, padNotes[std::size_t(row)], 127);
+    sendToModule(sysex::padNote(padNotes[std::size_t(row)]));
 }
 
 void MainWindow::on_typeComboBox_currentIndexChanged(int index)

@@ -4,7 +4,6 @@
 #include "midi/qmidimessage.h"
 #include "model/sysex.h"
 #include "transfer/modulesession.h"
-#include "transfer/protocolstate.h"
 #include "ui_mainwindow.h"
 #include "window/messagebox.h"
 
@@ -41,13 +40,6 @@ void MainWindow::connectSession()
     });
 }
 
-void MainWindow::midiin_received_slot(QMidiMessage *message)
-{
-    // What it means is the session's to say (it frees it too); it reports back what the
-    // window shows.
-    session->receive(message);
-}
-
 void MainWindow::handleResult(bool ok, bool isSave)
 {
     if (isSave) {
@@ -71,38 +63,39 @@ void MainWindow::handleResult(bool ok, bool isSave)
     }
 }
 
-void MainWindow::handleIdentifyReply(const QByteArray &message)
+void MainWindow::handleIdentifyReply(const sysex::ModuleIdentity &heard)
 {
-    const sysex::IdentifyReply reply = sysex::parseIdentifyReply(message);
-    deviceModel = reply.model;
-    if (reply.model != 0 && reply.model != 1) {
+    // What the window shows as connected is adopted piece by piece: a model it cannot show
+    // tells it nothing of the kits.
+    sysex::ModuleIdentity known = session->identity();
+    known.model = heard.model;
+    if (heard.model != 0 && heard.model != 1) {
+        session->setIdentity(known);
         modelLabel->setText(QStringLiteral("UNKNOWN"));
         return;
     }
     // Without its voice names no kit of this module can be shown: not connected, and the
     // kit lists, the table and its edits stay as they were.
-    if (!loadSoundNames(QString::fromLatin1(sysex::soundNameFileName(reply.model)))) {
-        deviceModel = -1;
+    if (!loadSoundNames(QString::fromLatin1(sysex::soundNameFileName(heard.model)))) {
+        known.model = -1;
+        session->setIdentity(known);
         return;
     }
-    modelLabel->setText(QString::fromLatin1(sysex::modelName(reply.model)));
+    session->setIdentity(heard);
+    modelLabel->setText(QString::fromLatin1(sysex::modelName(heard.model)));
 
     ui->kitComboBox->clear();
     ui->targetComboBox->clear();
     ui->verLineEdit->clear();
 
-    // A short reply leaves the rest of the block as the last reply filled it.
-    std::copy(reply.info.begin(), reply.info.end(), deviceInfoBlock.begin());
-    deviceInfoBlock[sysex::deviceInfoSize - 1] = 0;
-    const sysex::DeviceInfo info = sysex::parseDeviceInfo(deviceInfoBlock);
+    const sysex::DeviceInfo info = heard.info();
     ui->verLineEdit->setText(QString::number(info.kitVersion));
     appendLog(QStringLiteral("Kit version: ") + QString::number(info.kitVersion));
     appendLog(QStringLiteral("Total preset kit numbers: ") + QString::number(info.presetKitCount));
-    kitCount = info.presetKitCount;
     appendLog(QStringLiteral("Generate time: ") + QString::fromUtf8(info.generateTime));
 
     // A larger count from a confused module must not freeze the editor filling the lists.
-    const int listed = std::min(kitCount, sysex::maxKitCount);
+    const int listed = std::min(heard.kitCount, sysex::maxKitCount);
     QStringList kits;
     for (int kit = 1; kit <= listed; ++kit)
         kits << QString::number(kit);
@@ -119,21 +112,18 @@ void MainWindow::handleIdentifyReply(const QByteArray &message)
         readKit(0);
 }
 
-void MainWindow::handleUnaskedIdentifyReply(const QByteArray &message)
+void MainWindow::handleUnaskedIdentifyReply(const sysex::ModuleIdentity &heard)
 {
     // Another program asked the module who it is. What is being edited stays; only a module
     // that now answers differently leaves the window no longer connected to what it shows.
     appendLog(QStringLiteral("An Identify reply came that this window did not ask for; the kit "
                              "stays as it is."));
-    if (deviceModel == -1)
+    const sysex::ModuleIdentity &known = session->identity();
+    if (known.model == -1)
         return;
-    const sysex::IdentifyReply reply = sysex::parseIdentifyReply(message);
-    sysex::DeviceInfoBlock block = deviceInfoBlock;
-    std::copy(reply.info.begin(), reply.info.end(), block.begin());
-    block[sysex::deviceInfoSize - 1] = 0;
-    if (reply.model == deviceModel && sysex::parseDeviceInfo(block).presetKitCount == kitCount)
+    if (heard.model == known.model && heard.kitCount == known.kitCount)
         return;
-    deviceModel = -1;
+    session->forgetModel();
     modelLabel->clear();
     appendLog(QStringLiteral("The module now answers as another model or with another number of "
                              "kits; press Connect to read it again."));

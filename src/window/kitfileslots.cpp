@@ -61,9 +61,9 @@ void MainWindow::openKitFile(const QString &fileName)
     const std::optional<KitRecord> kit = readKitFileOrSay(fileName);
     if (!kit || !mayReplaceKit())
         return;
-    currentKit = *kit;
+    document.currentKit = *kit;
     appendLog(QStringLiteral("Kit file read ok."));
-    selectKitQuietly(int(currentKit.kitNumber));
+    selectKitQuietly(int(document.currentKit.kitNumber));
     showKitRecord();
     rememberRecentFile(fileName);
     box::information(this, QStringLiteral("info"), QStringLiteral("File load ok!"));
@@ -78,7 +78,7 @@ void MainWindow::on_action_S_triggered()
     lastDir = QFileInfo(fileName).absolutePath();
 
     buildKitRecord();
-    switch (writeKitFile(fileName, currentKit)) {
+    switch (writeKitFile(fileName, document.currentKit)) {
     case FileWrite::OpenFailed:
         box::critical(this, QStringLiteral("error"), QStringLiteral("File open error!"));
         break;

@@ -3,7 +3,6 @@
 
 #include "transfer/backupjob.h"
 #include "transfer/modulesession.h"
-#include "transfer/protocolstate.h"
 #include "transfer/restorejob.h"
 #include "window/messagebox.h"
 
@@ -15,7 +14,7 @@ bool MainWindow::kitJobMayStart()
 {
     if (refusedWhileTransferring())
         return false;
-    if (deviceModel == -1) {
+    if (session->identity().model == -1) {
         box::critical(this, tr("ERROR"), tr("Device not connected!"));
         return false;
     }
@@ -31,7 +30,7 @@ void MainWindow::on_actionBackUpKits_triggered()
     if (folder.isEmpty() || !kitJobMayStart())
         return;
     lastDir = folder;
-    runKitJob(new BackupJob(folder, kitCount, this), tr("Backing up kits"));
+    runKitJob(new BackupJob(folder, session->identity().kitCount, this), tr("Backing up kits"));
 }
 
 void MainWindow::on_actionRestoreKits_triggered()
@@ -44,7 +43,7 @@ void MainWindow::on_actionRestoreKits_triggered()
     if (chosen.isEmpty())
         return;
     lastDir = QFileInfo(chosen.first()).absolutePath();
-    const RestorePlan plan = planRestore(chosen, kitCount);
+    const RestorePlan plan = planRestore(chosen, session->identity().kitCount);
     if (!plan.problems.isEmpty()) {
         box::critical(this, QStringLiteral("error"),
                 tr("Nothing was restored:\n\n") + plan.problems.join('\n'));

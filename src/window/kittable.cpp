@@ -28,15 +28,15 @@ int cellNumber(const QTableWidget &table, int row, int column)
 
 } // namespace
 
-void showPadsInTable(KitRecord &kit, QTableWidget &table)
+void showPadsInTable(KitRecord &kit, QTableWidget &table, const VoiceCatalog &catalog)
 {
     for (int row = 0; row < padRowCount; ++row) {
         PadRecord &pad = kit.pads[row];
         pad.group = quint8(groupIndex(pad.group));
-        setCellText(table, row, GroupColumn, groupNames.value(pad.group));
+        setCellText(table, row, GroupColumn, catalog.groupNames.value(pad.group));
 
-        const QStringList &voices = voiceNames[pad.group];
-        if (!soundNamesLoaded || pad.voice >= voices.size())
+        const QStringList &voices = catalog.voiceNames[pad.group];
+        if (!catalog.soundNamesLoaded || pad.voice >= voices.size())
             pad.voice = 0;
         // A group without names shows an empty voice, like the cells before any kit is shown.
         setCellText(table, row, VoiceColumn, voices.value(pad.voice));
@@ -48,18 +48,18 @@ void showPadsInTable(KitRecord &kit, QTableWidget &table)
     }
 }
 
-void buildPadsFromTable(KitRecord &kit, const QTableWidget &table)
+void buildPadsFromTable(KitRecord &kit, const QTableWidget &table, const VoiceCatalog &catalog)
 {
     for (int row = 0; row < padRowCount; ++row) {
         PadRecord pad;
-        const int group = groupNames.indexOf(cellText(table, row, GroupColumn));
+        const int group = catalog.groupNames.indexOf(cellText(table, row, GroupColumn));
         pad.group = group < 0 ? 0xFF : quint8(group);
 
         const QString voice = cellText(table, row, VoiceColumn);
         if (voice.isEmpty()) {
             pad.voice = 0;
         } else {
-            const int position = group < 0 ? -1 : voiceNames[group].indexOf(voice);
+            const int position = group < 0 ? -1 : catalog.voiceNames[group].indexOf(voice);
             pad.voice = position < 0 ? 0xFFFF : quint16(position);
         }
 

@@ -9,19 +9,20 @@
 
 void MainWindow::showKitRecord()
 {
-    showPadsInTable(currentKit, *ui->tableWidget);
+    showPadsInTable(document.currentKit, *ui->tableWidget, document.catalog);
 
     // Showing a kit must not send its effect type back to the module.
     disconnect(ui->typeComboBox, SIGNAL(currentIndexChanged(int)), this,
             SLOT(on_typeComboBox_currentIndexChanged(int)));
-    ui->typeComboBox->setCurrentIndex(
-            currentKit.fxType < ui->typeComboBox->count() ? int(currentKit.fxType) : -1);
+    ui->typeComboBox->setCurrentIndex(document.currentKit.fxType < ui->typeComboBox->count()
+                    ? int(document.currentKit.fxType)
+                    : -1);
     connect(ui->typeComboBox, SIGNAL(currentIndexChanged(int)), this,
             SLOT(on_typeComboBox_currentIndexChanged(int)));
 
-    ui->levSpinBox->setValue(currentKit.fxLevel);
-    ui->timeSpinBox->setValue(currentKit.fxTime);
-    ui->kitNameEdit->setText(kitName(currentKit));
+    ui->levSpinBox->setValue(document.currentKit.fxLevel);
+    ui->timeSpinBox->setValue(document.currentKit.fxTime);
+    ui->kitNameEdit->setText(kitName(document.currentKit));
 
     shownEffects = { ui->typeComboBox->currentIndex(), ui->levSpinBox->value(),
         ui->timeSpinBox->value() };
@@ -39,7 +40,7 @@ bool MainWindow::hasUnsavedEdits() const
 
 void MainWindow::buildKitRecord()
 {
-    currentKit = shownKit();
+    document.currentKit = shownKit();
 }
 
 KitRecord MainWindow::shownKit() const
@@ -47,7 +48,7 @@ KitRecord MainWindow::shownKit() const
     KitRecord kit;
     kit.magic = KitRecord::Magic;
     kit.kitNumber = quint32(ui->targetComboBox->currentIndex());
-    buildPadsFromTable(kit, *ui->tableWidget);
+    buildPadsFromTable(kit, *ui->tableWidget, document.catalog);
     kit.fxType = quint16(ui->typeComboBox->currentIndex());
     kit.fxLevel = quint8(ui->levSpinBox->value());
     kit.fxTime = quint8(ui->timeSpinBox->value());

@@ -24,8 +24,6 @@
 #include <QWindow>
 #include <utility>
 
-QString controlLogLine;
-
 QString padcraftTitle()
 {
     return QStringLiteral("Padcraft " PADCRAFT_VERSION);
@@ -68,7 +66,7 @@ MainWindow::MainWindow(QSettings *windowSettings, MidiStart start, QWidget *pare
     if (settings)
         lastDir = settings->value(lastFolderKey, lastDir).toString();
     recallChosenPorts();
-    groupNames.append(defaultGroupNames());
+    document.catalog.groupNames.append(defaultGroupNames());
 
     undoStack = new QUndoStack(this);
     connect(ui->actionUndo, &QAction::triggered, undoStack, &QUndoStack::undo);
@@ -125,7 +123,7 @@ MainWindow::MainWindow(QSettings *windowSettings, MidiStart start, QWidget *pare
     for (int column = 0; column < kitColumnCount; ++column) {
         if (column > 0)
             table->horizontalHeaderItem(column)->setData(Qt::TextAlignmentRole, centred);
-        auto *delegate = new Delegate(this);
+        auto *delegate = new Delegate(document, this);
         connect(delegate, &Delegate::edited, this, &MainWindow::padEdited);
         table->setItemDelegateForColumn(column, delegate);
     }
@@ -152,10 +150,10 @@ MainWindow::MainWindow(QSettings *windowSettings, MidiStart start, QWidget *pare
         appendLog(QStringLiteral("The module's replies got out of step; reading again."));
     });
     session->listenTo(midiIn);
-    connect(midiIn, &QMidiIn::midiMessageReceived, this, &MainWindow::midiin_received_slot);
+    // What a message means is the session's to say; it reports back what the window shows.
+    connect(midiIn, &QMidiIn::midiMessageReceived, session, &ModuleSession::receive);
     connect(midiIn, &QMidiIn::midiErrorOccured, this, &MainWindow::midierror_message_slot);
     connect(midiOut, &QMidiOut::midiErrorOccured, this, &MainWindow::midierror_message_slot);
-    connect(midiOut, &QMidiOut::message_send, this, &MainWindow::midiControlMessageSend);
     connect(table->verticalHeader(), &QHeaderView::sectionClicked, this,
             &MainWindow::on_section_clicked);
 
@@ -227,19 +225,6 @@ QString MainWindow::askFileName(
 void MainWindow::midierror_message_slot(RtMidiError::Type type, QString text)
 {
     appendLog(QString::number(int(type)) + ':' + text);
-}
-
-void MainWindow::midiControlMessageSend(std::vector<unsigned char> msg)
-{
-    if (msg.size() < 3)
-        return;
-    const bool controller = msg[0] == 0xB9;
-    if (controller && msg[1] == 0x63)
-        controlLogLine.clear();
-    for (unsigned char byte : msg)
-        controlLogLine += QString::number(byte, 16) + ' ';
-    if (controller && msg[1] == 0x06)
-        appendLog(controlLogLine);
 }
 
 void MainWindow::on_pushButton_clicked()

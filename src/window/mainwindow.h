@@ -1,7 +1,8 @@
 #pragma once
 
 #include "midi/midibackend.h"
-#include "model/kitrecord.h"
+#include "model/kitdocument.h"
+#include "model/sysex.h"
 #include "transfer/qworkthread.h"
 #include "window/filechooser.h"
 
@@ -13,12 +14,14 @@
 
 class KitJob;
 class ModuleSession;
+class QMidiIn;
+class QMidiOut;
+struct ReadRequest;
 class QComboBox;
 class QLabel;
 class QTimer;
 class QProgressBar;
 class QProgressDialog;
-class QMidiMessage;
 class QSettings;
 class QTableWidgetItem;
 class QUndoStack;
@@ -67,6 +70,12 @@ public:
     /// Reads the voice names of a model from its sound-name file (see soundNameFolders()).
     /// False, after an error box, when no such file can be opened.
     bool loadSoundNames(const QString &fileName);
+    /// The window's ports and session, for tests.
+    QMidiIn *inputPort() const { return midiIn; }
+    QMidiOut *outputPort() const { return midiOut; }
+    ModuleSession *moduleSession() const { return session; }
+    /// The kit shown and the voice catalog it is shown with.
+    KitDocument &kitDocument() { return document; }
     /// Replaces the file dialogs the window asks through.
     void setFileChooser(std::unique_ptr<FileChooser> chooser) { fileChooser = std::move(chooser); }
 
@@ -74,7 +83,6 @@ private slots:
     void on_kitComboBox_currentIndexChanged(int index);
     void on_action_refresh_triggered();
     void midierror_message_slot(RtMidiError::Type type, QString text);
-    void midiin_received_slot(QMidiMessage *message);
     void on_pushButton_clicked();
     void on_action_S_triggered();
     void on_action_O_triggered();
@@ -85,7 +93,6 @@ private slots:
     void on_action_A_triggered();
     void on_inComboBox_currentIndexChanged(int index);
     void on_outComboBox_currentIndexChanged(int index);
-    void midiControlMessageSend(std::vector<unsigned char> msg);
     void on_savePushButton_clicked();
     void on_typeComboBox_currentIndexChanged(int index);
     void on_levSpinBox_editingFinished();
@@ -110,6 +117,12 @@ private:
     void padEdited(int row, int column, int value);
     /// Shows setting `column` of `pad` in row `row` and sends it as an edit of that cell does.
     void putPad(int row, const PadRecord &pad, int column);
+    /// Sends setting `param` of the pad of row `row` to the module and logs its bytes, while
+    /// both ports are open.
+    void sendPadParameter(quint8 param, quint8 row, quint8 value);
+    /// Sends the voice code of voice `voice` of `group` for the pad of row `row`, bank nibble
+    /// first.
+    void sendVoice(int row, int group, int voice);
     /// Sends a committed effect setting and keeps it as a step to undo.
     void effectEdited(Effect effect, int value);
     /// Shows an effect setting and sends it as an edit of it does.
@@ -152,8 +165,8 @@ private:
     bool refusedWhileTransferring();
     /// Sends one SysEx message to the module.
     void sendToModule(const QByteArray &message);
-    void handleIdentifyReply(const QByteArray &message);
-    void handleUnaskedIdentifyReply(const QByteArray &message);
+    void handleIdentifyReply(const sysex::ModuleIdentity &heard);
+    void handleUnaskedIdentifyReply(const sysex::ModuleIdentity &heard);
     /// True when the kit shown may be replaced: it holds no unsaved edits, or the user agreed
     /// to discard them.
     bool mayReplaceKit();
@@ -161,7 +174,8 @@ private:
     void readKit(int index);
     void handleResult(bool ok, bool isSave);
     /// Adopts what a transfer that was no job's brought: the current kit, or the all-kits file.
-    void on_TransferThreadFinished(QWorkThread::Outcome outcome, const QByteArray &data);
+    void on_TransferThreadFinished(
+            QWorkThread::Outcome outcome, const QByteArray &data, const ReadRequest &request);
     /// Refuses, with a box, a backup or restore that cannot start now.
     bool kitJobMayStart();
     /// Runs a backup or restore with a progress dialog; the module's answers go to it.
@@ -172,6 +186,11 @@ private:
             FileQuestion::Kind kind, const QString &caption, const QString &filter = QString());
 
     Ui_MainWindow *ui;
+    /// The ports to the module, opened and closed by the window.
+    QMidiIn *midiIn;
+    QMidiOut *midiOut;
+    /// The kit shown and the names it is shown with.
+    KitDocument document;
     QLabel *modelLabel;
     QProgressBar *progressBar;
     QString lastDir;
@@ -204,6 +223,3 @@ private:
 
 /// "Padcraft " followed by the version, as the window shows it.
 QString padcraftTitle();
-
-/// Line of NRPN bytes being collected for the log.
-extern QString controlLogLine;

@@ -4,7 +4,6 @@
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
 #include "transfer/modulesession.h"
-#include "transfer/protocolstate.h"
 #include "ui_mainwindow.h"
 #include "window/messagebox.h"
 
@@ -85,7 +84,7 @@ void MainWindow::refreshDevice()
     ui->kitComboBox->clear();
     ui->targetComboBox->clear();
     ui->verLineEdit->clear();
-    deviceModel = -1;
+    session->forgetModel();
     connectPortBoxes(ui, this);
 }
 
@@ -212,5 +211,5 @@ void MainWindow::on_action_D_triggered()
     fillPortBox(ui->inComboBox, inputs, -1);
     midiOut->closePort();
     fillPortBox(ui->outComboBox, outputs, -1);
-    deviceModel = -1;
+    session->forgetModel();
 }

@@ -27,8 +27,7 @@ bool MainWindow::loadSoundNames(const QString &fileName)
         box::critical(this, QStringLiteral("error"), tr("Error sound-name file!"));
         return true;
     }
-    voiceNames = *voices;
-    soundNamesLoaded = true;
+    document.catalog = VoiceCatalog::fromVoices(*voices);
     appendLog(QStringLiteral("Sound name file ") + fileName + QStringLiteral(" read ok."));
     return true;
 }

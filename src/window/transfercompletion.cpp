@@ -4,14 +4,14 @@
 #include "model/allkitsfile.h"
 #include "model/kitrecord.h"
 #include "model/safewrite.h"
-#include "transfer/protocolstate.h"
+#include "transfer/modulesession.h"
 #include "transfer/qworkthread.h"
 #include "ui_mainwindow.h"
 #include "window/messagebox.h"
 
-void MainWindow::on_TransferThreadFinished(QWorkThread::Outcome outcome, const QByteArray &data)
+void MainWindow::on_TransferThreadFinished(
+        QWorkThread::Outcome outcome, const QByteArray &data, const ReadRequest &request)
 {
-    transferBuffer = data;
     switch (outcome) {
     case QWorkThread::Outcome::Completed:
         break;
@@ -29,29 +29,28 @@ void MainWindow::on_TransferThreadFinished(QWorkThread::Outcome outcome, const Q
         return;
     }
 
-    if (transferMode == 0) {
-        if (transferBuffer.size() != KitRecord::Size) {
+    if (request.kind == ReadRequest::Kind::OneKit) {
+        if (data.size() != KitRecord::Size) {
             box::critical(this, QStringLiteral("error"), tr("Error byte number!"));
             return;
         }
-        currentKit = decodeKitRecord(transferBuffer);
+        document.currentKit = decodeKitRecord(data);
         showKitRecord();
-        transferBuffer.clear();
         appendLog(QStringLiteral("Kit ") + QString::number(ui->kitComboBox->currentIndex() + 1)
                 + QStringLiteral(" Load OK"));
-    } else if (transferMode == 1) {
+    } else if (request.kind == ReadRequest::Kind::AllKits) {
         // A backup with missing bytes must not pass for a whole one.
-        if (transferBuffer.size() != workThread->requestedBytes()) {
+        if (data.size() != workThread->requestedBytes()) {
             box::critical(this, QStringLiteral("error"), tr("Error byte number!"));
             return;
         }
         AllKitsFileInfo info;
         info.versionText = ui->verLineEdit->text();
-        info.kitCount = kitCount;
+        info.kitCount = session->identity().kitCount;
         info.dumpTag = dumpTag;
         info.savedAt = QDateTime::currentDateTime();
         info.salt = allKitsSalt();
-        switch (writeWholeFile(allKitsFileName, allKitsFile(transferBuffer, info))) {
+        switch (writeWholeFile(allKitsFileName, allKitsFile(data, info))) {
         case FileWrite::OpenFailed:
             box::critical(
                     this, QStringLiteral("error"), tr("Fail to open file %1").arg(allKitsFileName));
@@ -63,7 +62,6 @@ void MainWindow::on_TransferThreadFinished(QWorkThread::Outcome outcome, const Q
         case FileWrite::Written:
             break;
         }
-        transferBuffer.clear();
         box::information(this, QStringLiteral("info"), tr("Save all kits ok!"));
     }
 }

@@ -1,5 +1,6 @@
 #include "model/kitdiff.h"
 #include "model/kittext.h"
+#include "model/sysex.h"
 
 #include <QJsonArray>
 
@@ -40,6 +41,8 @@ private slots:
     void settingsThatDiffer_data();
     void settingsThatDiffer();
     void jsonHoldsWhatTheTableShows();
+    void padSettingsLogAsOneLine_data();
+    void padSettingsLogAsOneLine();
 };
 
 void TestKitText::difference_data()
@@ -206,6 +209,42 @@ void TestKitText::jsonHoldsWhatTheTableShows()
     QCOMPARE(pads[0].toObject()["voice"], QJsonValue());
     QCOMPARE(pads[25].toObject()["group"], QJsonValue());
     QCOMPARE(pads[25].toObject()["groupNumber"].toInt(), 12);
+}
+
+void TestKitText::padSettingsLogAsOneLine_data()
+{
+    QTest::addColumn<int>("param");
+    QTest::addColumn<int>("note");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QList<QByteArray>>("messages");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("voice bank of the tom")
+            << 0 << 0x30 << 5
+            << QList<QByteArray>{ QByteArray::fromHex("b96316"), QByteArray::fromHex("b96230"),
+                   QByteArray::fromHex("b90605") }
+            << "b9 63 16 b9 62 30 b9 6 5 ";
+    QTest::newRow("pitch centred")
+            << 2 << 0x30 << 0x40
+            << QList<QByteArray>{ QByteArray::fromHex("b96318"), QByteArray::fromHex("b96230"),
+                   QByteArray::fromHex("b90640") }
+            << "b9 63 18 b9 62 30 b9 6 40 ";
+    QTest::newRow("effect send of the kick")
+            << 6 << 0x24 << 0x7F
+            << QList<QByteArray>{ QByteArray::fromHex("b9631c"), QByteArray::fromHex("b96224"),
+                   QByteArray::fromHex("b9067f") }
+            << "b9 63 1c b9 62 24 b9 6 7f ";
+}
+
+void TestKitText::padSettingsLogAsOneLine()
+{
+    QFETCH(int, param);
+    QFETCH(int, note);
+    QFETCH(int, value);
+    QFETCH(QList<QByteArray>, messages);
+    const std::array<QByteArray, 3> built =
+            sysex::padParameter(quint8(param), quint8(note), quint8(value));
+    QCOMPARE((QList<QByteArray>{ built.begin(), built.end() }), messages);
+    QTEST(messageLogLine(messages), "line");
 }
 
 QTEST_APPLESS_MAIN(TestKitText)

@@ -2,7 +2,6 @@
 
 #include "model/kitrecord.h"
 #include "support/workdir.h"
-#include "transfer/protocolstate.h"
 #include "window/mainwindow.h"
 
 #include <QComboBox>
@@ -27,11 +26,6 @@ bool ModuleRig::startRig(QString *error, bool withSoundNames)
 
 void ModuleRig::resetRig(QObject *testObject)
 {
-    groupNames.clear();
-    currentKit = KitRecord{};
-    deviceModel = -1;
-    kitCount = 0;
-    transferMode = -1;
     QFile::remove(filePath(QStringLiteral("memory.bin")));
     answerer = new ModalAnswerer(testObject);
 }

@@ -23,7 +23,7 @@ public:
     /// Starts the server and enters the working folder, with the sound-name files in it unless
     /// `withSoundNames` is false. For initTestCase().
     bool startRig(QString *error, bool withSoundNames = true);
-    /// Clears the program-wide state and the module's memory file. For init().
+    /// Clears the module's memory file. For init().
     void resetRig(QObject *testObject);
     /// Closes the window and ends the module. For cleanup().
     void stopRig();

@@ -2,7 +2,6 @@
 #include "model/sysex.h"
 #include "support/celledit.h"
 #include "support/modulerig.h"
-#include "transfer/protocolstate.h"
 #include "virtualmodule.h"
 #include "window/mainwindow.h"
 
@@ -78,9 +77,11 @@ void TestEndToEnd::connectShowsTheModelAndKit1()
                     "Total preset kit numbers: 16", "Generate time: 2026-11-30",
                     "Kit 1 Load OK" }));
     QCOMPARE(window->findChild<QComboBox *>("kitComboBox")->count(), 16);
-    QCOMPARE(encodeKitRecord(currentKit), memoryKit(0));
+    QCOMPARE(encodeKitRecord(window->kitDocument().currentKit), memoryKit(0));
     auto *table = window->findChild<QTableWidget *>("tableWidget");
-    QCOMPARE(table->item(16, 1)->text(), voiceNames[0][currentKit.pads[16].voice]);
+    QCOMPARE(table->item(16, 1)->text(),
+            window->kitDocument()
+                    .catalog.voiceNames[0][window->kitDocument().currentKit.pads[16].voice]);
     QCOMPARE(module.received().count("f0 11 22 33 44 55 66 77 4f 00 f7"), 1);
     QVERIFY(answerer->boxes.isEmpty());
 }
@@ -91,7 +92,7 @@ void TestEndToEnd::choosingAKitShowsIt()
     connectToModule();
     window->findChild<QComboBox *>("kitComboBox")->setCurrentIndex(2);
     QTRY_VERIFY(log().contains("Kit 3 Load OK"));
-    QCOMPARE(encodeKitRecord(currentKit), memoryKit(2));
+    QCOMPARE(encodeKitRecord(window->kitDocument().currentKit), memoryKit(2));
     QCOMPARE(window->findChild<QComboBox *>("targetComboBox")->currentIndex(), 2);
 }
 
@@ -106,7 +107,7 @@ void TestEndToEnd::saveStoresTheKitInTheModule()
     QCOMPARE(answerer->boxes.last(), (Box{ "info", "Save ok!" }));
     QCOMPARE(log().last(), QStringLiteral("Save ok."));
 
-    QTRY_COMPARE(memoryKit(3), encodeKitRecord(currentKit));
+    QTRY_COMPARE(memoryKit(3), encodeKitRecord(window->kitDocument().currentKit));
     QCOMPARE(decodeKitRecord(memoryKit(3)).pads[16].volume, quint8(99));
     QCOMPARE(decodeKitRecord(memoryKit(3)).kitNumber, 3u);
     QCOMPARE(memoryKit(0), demoKitMemory(16).left(236)); // the kit that was read is untouched
@@ -158,7 +159,7 @@ void TestEndToEnd::corruptedChunkIsReadAgain()
 {
     QVERIFY(startWithWindow({ "--corrupt-chunk", "2" }));
     connectToModule();
-    QCOMPARE(encodeKitRecord(currentKit), memoryKit(0));
+    QCOMPARE(encodeKitRecord(window->kitDocument().currentKit), memoryKit(0));
     const QString secondChunk = QString::fromLatin1(
             sysex::chunkReadRequest(VirtualModule::memoryBase + 32, 32).toHex(' '));
     QCOMPARE(module.received().count(secondChunk), 2);
@@ -171,7 +172,7 @@ void TestEndToEnd::silentModuleTimesOut()
     window->findChild<QPushButton *>("connectButton")->click();
     QTRY_COMPARE_WITH_TIMEOUT(
             answerer->boxes, (QList<Box>{ { "error", "Transfer timed out!" } }), 15000);
-    QCOMPARE(currentKit.magic, 0u); // nothing stored
+    QCOMPARE(window->kitDocument().currentKit.magic, 0u); // nothing stored
     QVERIFY(window->findChild<QTableWidget *>("tableWidget")->item(0, 0)->text().isEmpty());
     QVERIFY(!log().contains("Kit 1 Load OK"));
     // The editor is free again: a new read is not refused.
@@ -189,7 +190,7 @@ void TestEndToEnd::refreshStopsATransfer()
     QCOMPARE(
             log().mid(log().size() - 2), QStringList({ "Transfer stopped.", "Device refreshed!" }));
     QTest::qWait(200); // the worker's end reaches the window later and must change nothing
-    QCOMPARE(currentKit.magic, 0u);
+    QCOMPARE(window->kitDocument().currentKit.magic, 0u);
     QVERIFY(answerer->boxes.isEmpty());
 }
 
@@ -220,8 +221,8 @@ void TestEndToEnd::liveEditsReachTheModuleAndSaveKeepsThem()
     kits->setCurrentIndex(0);
     QTRY_COMPARE(log().count("Kit 1 Load OK"), 2);
     QCOMPARE(table->item(16, 3)->text(), QStringLiteral("99"));
-    QCOMPARE(table->item(6, 1)->text(), voiceNames[1][10]);
-    QCOMPARE(currentKit.pads[6].voice, quint16(10));
+    QCOMPARE(table->item(6, 1)->text(), window->kitDocument().catalog.voiceNames[1][10]);
+    QCOMPARE(window->kitDocument().currentKit.pads[6].voice, quint16(10));
 }
 
 void TestEndToEnd::stopSignalsCloseLikeExit_data()

@@ -3,7 +3,6 @@
 #include "support/manualclock.h"
 #include "transfer/backupjob.h"
 #include "transfer/modulesession.h"
-#include "transfer/protocolstate.h"
 #include "virtualmodule.h"
 
 #include <QSignalSpy>
@@ -51,7 +50,6 @@ void TestModuleSession::init()
     qRegisterMetaType<sysex::TransferHeader>();
     qRegisterMetaType<QWorkThread::Outcome>();
     qRegisterMetaType<KitJob *>();
-    transferMode = -1;
     module = std::make_unique<VirtualModule>(options);
     clock = std::make_unique<ManualClock>();
     // As the input port delivers: the worker judges first, then the session.
@@ -97,7 +95,7 @@ void TestModuleSession::answersOutsideTransfersAreReported()
     session->handle(sysex::resetReply());
     session->handle(QByteArray::fromHex("f0430000f7")); // another maker's: nothing
     QCOMPARE(identified.count(), 1);
-    QCOMPARE(sysex::parseIdentifyReply(identified[0][0].toByteArray()).model, 1);
+    QCOMPARE(identified[0][0].value<sysex::ModuleIdentity>().model, 1);
     QCOMPARE(saved, (QList<QList<QVariant>>{ { false } }));
     QCOMPARE(applied, (QList<QList<QVariant>>{ { true } }));
     QCOMPARE(reset.count(), 1);
@@ -225,11 +223,19 @@ void TestModuleSession::aJobGetsItsOwnAnswersAndKeepsTheSessionBusy()
     QSignalSpy saved(session.get(), &ModuleSession::saveAnswered);
     QSignalSpy ended(session.get(), &ModuleSession::transferEnded);
     QSignalSpy finished(session.get(), &ModuleSession::jobFinished);
-    transferMode = 0;
+    // A kit the user asked for, whose request the module never heard.
+    line->setResponder([](const QByteArray &) { return QList<QByteArray>{}; });
+    session->readKit(0);
+    QCOMPARE(session->readAskedFor().kind, ReadRequest::Kind::OneKit);
+    line->setResponder([this](const QByteArray &message) {
+        std::lock_guard<std::mutex> locker(moduleLock);
+        return module->receive(message);
+    });
     session->startJob(&job);
     QVERIFY(session->busy());
     QCOMPARE(session->currentJob(), &job);
-    QCOMPARE(transferMode, -1); // a late answer to the job's read is no kit the user chose
+    // A late answer to the job's read is no kit the user chose.
+    QCOMPARE(session->readAskedFor().kind, ReadRequest::Kind::None);
     runUntil([&finished] { return finished.count() == 1; });
     QCOMPARE(job.result(), KitJob::Result::Succeeded);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);

@@ -7,8 +7,8 @@
 #include "support/jackserver.h"
 #include "support/midipeer.h"
 #include "support/modalanswerer.h"
+#include "support/windowstate.h"
 #include "support/workdir.h"
-#include "transfer/protocolstate.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
@@ -122,22 +122,20 @@ void TestEditing::initTestCase()
 
 void TestEditing::init()
 {
-    groupNames.clear();
-    voiceNames = names;
-    soundNamesLoaded = true;
     peer = new MidiPeer;
     peer->addSource("module out");
     sink = peer->addSink("module in");
     answerer = new ModalAnswerer(this);
     window = new MainWindow;
     window->setFileChooser(answerer->fileChooser());
-    QVERIFY(midiIn->isPortOpen() && midiOut->isPortOpen());
+    window->kitDocument().catalog = VoiceCatalog::fromVoices(names);
+    QVERIFY(window->inputPort()->isPortOpen() && window->outputPort()->isPortOpen());
 
     KitRecord kit;
     kit.magic = KitRecord::Magic;
     for (int row = 0; row < 26; ++row)
         kit.pads[row] = { 3, quint8(row == 16 ? 0 : 1), 64, 0, 100, 64, 10 };
-    currentKit = kit;
+    window->kitDocument().currentKit = kit;
     window->showKitRecord();
 }
 
@@ -157,7 +155,7 @@ void TestEditing::edit(int row, int column, const Change &change)
 QList<QByteArray> TestEditing::sentSoFar()
 {
     const QByteArray marker = QByteArray::fromHex("997f01");
-    midiOut->sendNoteOn(10, 0x7F, 1);
+    window->outputPort()->send(marker);
     QElapsedTimer waited;
     waited.start();
     while (!peer->received(sink).contains(marker) && waited.elapsed() < 5000)
@@ -172,10 +170,10 @@ void TestEditing::groupOnAPadSendsItsFirstVoice()
 {
     edit(16, 0, pick("SNARE")); // the KICK pad, note 36
     QCOMPARE(sentSoFar(), hex({ "b96316", "b96224", "b90601", "b96317", "b96224", "b90600" }));
-    QCOMPARE(int(currentKit.pads[16].group), 1);
-    QCOMPARE(int(currentKit.pads[16].voice), 0);
+    QCOMPARE(int(window->kitDocument().currentKit.pads[16].group), 1);
+    QCOMPARE(int(window->kitDocument().currentKit.pads[16].voice), 0);
     QCOMPARE(cell(16, 0), QStringLiteral("SNARE"));
-    QCOMPARE(cell(16, 1), voiceNames[1][0]);
+    QCOMPARE(cell(16, 1), window->kitDocument().catalog.voiceNames[1][0]);
     QCOMPARE(log(), QStringList({ "b9 63 16 b9 62 24 b9 6 1 ", "b9 63 17 b9 62 24 b9 6 0 " }));
 }
 
@@ -207,25 +205,26 @@ void TestEditing::voices()
 {
     QFETCH(int, voice);
     QFETCH(QStringList, sent);
-    edit(6, 1, pick(voiceNames[1][voice])); // SNARE-Head, note 38
+    edit(6, 1, pick(window->kitDocument().catalog.voiceNames[1][voice])); // SNARE-Head, note 38
     QCOMPARE(sentSoFar(), hex(sent));
-    QCOMPARE(int(currentKit.pads[6].voice), voice);
-    QCOMPARE(cell(6, 1), voiceNames[1][voice]);
+    QCOMPARE(int(window->kitDocument().currentKit.pads[6].voice), voice);
+    QCOMPARE(cell(6, 1), window->kitDocument().catalog.voiceNames[1][voice]);
 }
 
 void TestEditing::voiceBeyondTheCodeTableSendsNothing()
 {
-    voiceNames[7] << "Extra Groove"; // the module has codes for four loops only
-    currentKit.pads[2].group = 7;
+    window->kitDocument().catalog.voiceNames[7]
+            << "Extra Groove"; // the module has codes for four loops only
+    window->kitDocument().currentKit.pads[2].group = 7;
     edit(2, 1, pick("Extra Groove"));
     QVERIFY(sentSoFar().isEmpty());
-    QCOMPARE(int(currentKit.pads[2].voice), 4);
+    QCOMPARE(int(window->kitDocument().currentKit.pads[2].voice), 4);
     QCOMPARE(cell(2, 1), QStringLiteral("Extra Groove"));
 }
 
 void TestEditing::groupWithoutNamesShowsAnEmptyVoice()
 {
-    voiceNames[8].clear();
+    window->kitDocument().catalog.voiceNames[8].clear();
     edit(0, 0, pick("---"));
     // The "---" group's only code is voice 1 of bank 8.
     QCOMPARE(sentSoFar(), hex({ "b96316", "b96230", "b90608", "b96317", "b96230", "b90601" }));
@@ -279,13 +278,13 @@ void TestEditing::pitchFromAKitIsClamped()
 
 void TestEditing::onlyTheOutputOpen()
 {
-    midiIn->closePort();
+    window->inputPort()->closePort();
     edit(16, 3, spin(1));
     edit(16, 0, pick("TOM"));
     window->findChild<QTableWidget *>("tableWidget")->verticalHeader()->sectionClicked(21);
     QCOMPARE(sentSoFar(), hex({ "99157f" }));
     QCOMPARE(cell(16, 3), QStringLiteral("1")); // the table still takes the edits
-    QCOMPARE(int(currentKit.pads[16].group), 2);
+    QCOMPARE(int(window->kitDocument().currentKit.pads[16].group), 2);
 }
 
 void TestEditing::headerClicks_data()
@@ -333,12 +332,12 @@ void TestEditing::effects()
 
 void TestEditing::showingOrLoadingAKitSendsNothing()
 {
-    KitRecord kit = currentKit;
+    KitRecord kit = window->kitDocument().currentKit;
     kit.fxType = 7;
     kit.fxLevel = 3;
     kit.fxTime = 9;
     kit.pads[4].group = 5;
-    currentKit = kit;
+    window->kitDocument().currentKit = kit;
     window->showKitRecord();
     QTemporaryDir dir;
     QFile file(dir.filePath("a.kit"));
@@ -383,11 +382,11 @@ void TestEditing::undoAndRedoSendAsTheEditDid_data()
             << QStringList{ "b9 63 16 b9 62 24 b9 6 0 ", "b9 63 17 b9 62 24 b9 6 3 " } << 16 << 0
             << "KICK";
     QTest::newRow("voice")
-            << Action([](TestEditing *t) { t->edit(6, 1, pick(voiceNames[1][5])); })
+            << Action([](TestEditing *t) { t->edit(6, 1, pick(t->names[1][5])); })
             << QStringList{ "b96316", "b96226", "b90601", "b96317", "b96226", "b90603" }
             << QStringList{ "b96316", "b96226", "b90601", "b96317", "b96226", "b90605" }
             << QStringList{ "b9 63 16 b9 62 26 b9 6 1 ", "b9 63 17 b9 62 26 b9 6 3 " } << 6 << 1
-            << voiceNames[1][3];
+            << names[1][3];
     QTest::newRow("pitch") << Action([](TestEditing *t) { t->edit(0, 2, spin(-24)); })
                            << QStringList{ "b96318", "b96230", "b90640" }
                            << QStringList{ "b96318", "b96230", "b90628" }
@@ -450,7 +449,7 @@ void TestEditing::undoAndRedoSendAsTheEditDid()
     QCOMPARE(log(), undoLog);
     QCOMPARE(shown(), before);
     if (row == 16 && column == 0)
-        QCOMPARE(cell(16, 1), voiceNames[0][3]);
+        QCOMPARE(cell(16, 1), window->kitDocument().catalog.voiceNames[0][3]);
     QVERIFY(!window->findChild<QAction *>("actionUndo")->isEnabled());
 
     redo();
@@ -489,15 +488,15 @@ void TestEditing::stepsGoBackInOrder()
     redo();
     QCOMPARE(cell(0, 2), QStringLiteral("0"));
     window->buildKitRecord();
-    QCOMPARE(int(currentKit.pads[16].volume), 80);
-    QCOMPARE(int(currentKit.pads[16].pan), 65);
+    QCOMPARE(int(window->kitDocument().currentKit.pads[16].volume), 80);
+    QCOMPARE(int(window->kitDocument().currentKit.pads[16].pan), 65);
 }
 
 void TestEditing::aKitLoadStartsAFreshHistory()
 {
     edit(16, 3, spin(90));
     commitSpin("levSpinBox", 7);
-    KitRecord kit = currentKit;
+    KitRecord kit = window->kitDocument().currentKit;
     kit.pads[16].volume = 50;
     openKit(kit);
     sentSoFar();
@@ -561,7 +560,7 @@ void TestEditing::unsavedEditsAskBeforeClosing()
         QCOMPARE(answerer->boxes.first(),
                 (ModalAnswerer::Box{ "question", "Discard unsaved changes?" }));
     QCOMPARE(window->isVisible(), !closed);
-    QCOMPARE(midiOut->isPortOpen(), !closed);
+    QCOMPARE(window->outputPort()->isPortOpen(), !closed);
 
     // A stop signal has no one to ask: the window closes whatever it holds.
     answerer->clear();
@@ -578,7 +577,7 @@ void TestEditing::loadsAskBeforeDiscardingEdits_data()
 
     // A kit file of the kit shown, for slot 3, through the file question.
     const auto chooseKitFile = [](TestEditing *t) {
-        KitRecord kit = currentKit;
+        KitRecord kit = t->window->kitDocument().currentKit;
         kit.kitNumber = 2;
         setKitName(kit, QStringLiteral("From a file"));
         QFile file(t->workDir.filePath("slot3.kit"));
@@ -615,15 +614,15 @@ void TestEditing::loadsAskBeforeDiscardingEdits()
     QFETCH(QList<QByteArray>, sends);
     QFETCH(int, boxes);
     // Connected to a module of 16 kits, showing kit 3, one edit saved nowhere.
-    deviceModel = 0;
-    kitCount = 16;
+    setModel(window, 0);
+    setKitCount(window, 16);
     for (const char *name : { "kitComboBox", "targetComboBox" }) {
         auto *kits = window->findChild<QComboBox *>(name);
         const QSignalBlocker quiet(kits);
         for (int kit = 1; kit <= 16; ++kit)
             kits->addItem(QString::number(kit));
     }
-    KitRecord shown = currentKit;
+    KitRecord shown = window->kitDocument().currentKit;
     shown.kitNumber = 2;
     openKit(shown);
     edit(16, 3, spin(90));
@@ -645,8 +644,8 @@ void TestEditing::loadsAskBeforeDiscardingEdits()
     QCOMPARE(answerer->boxes.value(0), question);
     QCOMPARE(answerer->boxes.size(), boxes);
     QCOMPARE(sentSoFar(), sends);
-    deviceModel = -1;
-    kitCount = 0;
+    setModel(window, -1);
+    setKitCount(window, 0);
 }
 
 QTEST_MAIN(TestEditing)

@@ -7,10 +7,10 @@
 #include "support/manualclock.h"
 #include "support/midipeer.h"
 #include "support/modalanswerer.h"
+#include "support/windowstate.h"
 #include "support/workdir.h"
 #include "transfer/clock.h"
 #include "transfer/modulesession.h"
-#include "transfer/protocolstate.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
@@ -76,6 +76,7 @@ private:
     /// Waits until every message sent so far from the module has been handled, and everything
     /// the editor sent has reached the module.
     void settle();
+    ReadRequest::Kind readAskedFor() const { return window->moduleSession()->readAskedFor().kind; }
     void fillKitLists(int count);
     QStringList log() const
     {
@@ -115,14 +116,6 @@ void TestIncoming::initTestCase()
 
 void TestIncoming::init()
 {
-    groupNames.clear();
-    for (QStringList &names : voiceNames)
-        names.clear();
-    soundNamesLoaded = false;
-    currentKit = KitRecord{};
-    deviceModel = -1;
-    kitCount = 0;
-    transferMode = -1;
     peer = new MidiPeer;
     source = peer->addSource("module out");
     sink = peer->addSink("module in");
@@ -142,7 +135,7 @@ void TestIncoming::openWindow()
 {
     window = new MainWindow;
     window->setFileChooser(answerer->fileChooser());
-    QVERIFY(midiIn->isPortOpen() && midiOut->isPortOpen());
+    QVERIFY(window->inputPort()->isPortOpen() && window->outputPort()->isPortOpen());
     QVERIFY(answerer->boxes.isEmpty());
 }
 
@@ -156,13 +149,13 @@ void TestIncoming::settle()
     QCOMPARE(answerer->boxes.takeLast(), (Box{ "INFORMATION", "Device reset ok." }));
     // JACK keeps a port's messages in order: once a marker sent now has arrived, so has
     // everything the editor sent before it (a fixed wait falls short on a loaded machine).
-    midiOut->sendNoteOn(16, 0x7F, 1);
+    window->outputPort()->send(outgoingMarker);
     QTRY_VERIFY(peer->received(sink).contains(outgoingMarker));
 }
 
 void TestIncoming::fillKitLists(int count)
 {
-    kitCount = count;
+    setKitCount(window, count);
     for (int kit = 1; kit <= count; ++kit) {
         QSignalBlocker blocker(box("kitComboBox"));
         box("kitComboBox")->addItem(QString::number(kit));
@@ -178,19 +171,19 @@ void TestIncoming::identifyLoadsNamesListsKitsAndReadsKit1()
         "Kit version: 258", "Total preset kit numbers: 16",
         "Generate time: 2026-11-30 14:0" }; // byte 31 of the block never counts
     QCOMPARE(log(), expectedLog);
-    QCOMPARE(deviceModel, 0);
-    QCOMPARE(kitCount, 16);
+    QCOMPARE(window->moduleSession()->identity().model, 0);
+    QCOMPARE(window->moduleSession()->identity().kitCount, 16);
     QCOMPARE(box("kitComboBox")->count(), 16);
     QCOMPARE(box("kitComboBox")->itemText(15), QStringLiteral("16"));
     QCOMPARE(box("targetComboBox")->count(), 16);
     QCOMPARE(box("kitComboBox")->currentIndex(), 0);
     QCOMPARE(box("targetComboBox")->currentIndex(), 0);
     QCOMPARE(window->findChild<QLineEdit *>("verLineEdit")->text(), QStringLiteral("258"));
-    QVERIFY(soundNamesLoaded);
-    QCOMPARE(voiceNames[2].size(), 209);
+    QVERIFY(window->kitDocument().catalog.soundNamesLoaded);
+    QCOMPARE(window->kitDocument().catalog.voiceNames[2].size(), 209);
     settle();
     QCOMPARE(sent(), (QList<QByteArray>{ sysex::identifyRequest(), sysex::kitReadRequest(0) }));
-    QCOMPARE(transferMode, 0);
+    QCOMPARE(readAskedFor(), ReadRequest::Kind::OneKit);
 }
 
 void TestIncoming::outsideTextStaysOneLogLine()
@@ -227,7 +220,7 @@ void TestIncoming::identifyVariants()
     connectAs(identifyReply(model, kits, "x"));
     settle();
     QTEST(modelLabel(), "label");
-    QCOMPARE(deviceModel, model);
+    QCOMPARE(window->moduleSession()->identity().model, model);
     QCOMPARE(box("kitComboBox")->count(), listed);
     QCOMPARE(box("targetComboBox")->count(), listed);
     QList<QByteArray> expected{ sysex::identifyRequest() };
@@ -235,7 +228,7 @@ void TestIncoming::identifyVariants()
         expected << sysex::kitReadRequest(0);
     QCOMPARE(sent(), expected);
     if (model > 1)
-        QVERIFY(log().isEmpty() && !soundNamesLoaded);
+        QVERIFY(log().isEmpty() && !window->kitDocument().catalog.soundNamesLoaded);
 }
 
 void TestIncoming::malformedRepliesAreIgnored_data()
@@ -256,7 +249,7 @@ void TestIncoming::malformedRepliesAreIgnored()
     QFETCH(QByteArray, message);
     fromModule(message);
     settle();
-    QCOMPARE(deviceModel, -1);
+    QCOMPARE(window->moduleSession()->identity().model, -1);
     QVERIFY(modelLabel().isEmpty());
     QVERIFY(log().isEmpty());
     QVERIFY(answerer->boxes.isEmpty());
@@ -321,7 +314,7 @@ void TestIncoming::transferHeaderStartsTheWorker()
 
 void TestIncoming::duringATransferMessagesAreDroppedAndCommandsRefused()
 {
-    deviceModel = 0;
+    setModel(window, 0);
     fillKitLists(16);
     fromModule(sysex::transferHeader({ 0x100, 9, 40 }));
     QTRY_COMPARE(sent(), QList<QByteArray>{ sysex::chunkReadRequest(0x100, 32) });
@@ -353,11 +346,11 @@ void TestIncoming::duringATransferMessagesAreDroppedAndCommandsRefused()
 
 void TestIncoming::kitSelection()
 {
-    deviceModel = 0;
+    setModel(window, 0);
     fillKitLists(16);
     box("kitComboBox")->setCurrentIndex(15);
     QCOMPARE(box("targetComboBox")->currentIndex(), 15);
-    QCOMPARE(transferMode, 0);
+    QCOMPARE(readAskedFor(), ReadRequest::Kind::OneKit);
     QVERIFY(QMetaObject::invokeMethod(
             window, "on_kitComboBox_currentIndexChanged", Q_ARG(int, 16)));
     QVERIFY(QMetaObject::invokeMethod(
@@ -372,7 +365,7 @@ void TestIncoming::refreshDataGuards()
     refreshData->trigger();
     QCOMPARE(answerer->boxes, (QList<Box>{ { "ERROR", "Device not connected!" } }));
 
-    deviceModel = 0; // identified, but no kit listed (an unknown model, or no kits)
+    setModel(window, 0); // identified, but no kit listed (an unknown model, or no kits)
     refreshData->trigger();
     QCOMPARE(answerer->boxes.last(), (Box{ "warn", "No kit selected!" }));
 
@@ -385,7 +378,7 @@ void TestIncoming::refreshDataGuards()
     refreshData->trigger();
     QVERIFY(answerer->boxes.isEmpty());
     QTRY_COMPARE(sent(), QList<QByteArray>{ sysex::kitReadRequest(2) });
-    QCOMPARE(transferMode, 0);
+    QCOMPARE(readAskedFor(), ReadRequest::Kind::OneKit);
 }
 
 void TestIncoming::saveAsksThenSendsTheKitToTheTarget()
@@ -396,14 +389,14 @@ void TestIncoming::saveAsksThenSendsTheKitToTheTarget()
     answerer->queueButton(QMessageBox::Cancel);
     save->click();
     QCOMPARE(answerer->boxes, QList<Box>{ question });
-    QCOMPARE(currentKit.magic, 0u); // not even rebuilt
+    QCOMPARE(window->kitDocument().currentKit.magic, 0u); // not even rebuilt
 
     answerer->clear();
     save->click();
     QCOMPARE(answerer->boxes, (QList<Box>{ question, { "ERROR", "Device not connected!" } }));
 
     // A module that reports no kits leaves no slot to save into.
-    deviceModel = 0;
+    setModel(window, 0);
     fillKitLists(0);
     answerer->clear();
     save->click();
@@ -422,10 +415,10 @@ void TestIncoming::saveAsksThenSendsTheKitToTheTarget()
     const std::optional<QByteArray> record = sysex::kitSaveRecord(message);
     QVERIFY(record);
     QCOMPARE(decodeKitRecord(*record).kitNumber, 3u);
-    QCOMPARE(*record, encodeKitRecord(currentKit));
+    QCOMPARE(*record, encodeKitRecord(window->kitDocument().currentKit));
 
     // A kit file may name a slot beyond the module's list.
-    KitRecord far = currentKit;
+    KitRecord far = window->kitDocument().currentKit;
     far.kitNumber = 40;
     const QString farFile = workDir.filePath("far.kit");
     QCOMPARE(writeKitFile(farFile, far), FileWrite::Written);
@@ -444,12 +437,12 @@ void TestIncoming::saveAll()
     answerer->queueFile(QString());
     saveAll->trigger();
     QCOMPARE(answerer->fileDialogCaptions, QStringList{ "Select a file to save..." });
-    QCOMPARE(transferMode, -1);
+    QCOMPARE(readAskedFor(), ReadRequest::Kind::None);
 
     answerer->queueFile(workDir.filePath("all.kit"));
     saveAll->trigger();
     QTRY_COMPARE(sent(), QList<QByteArray>{ QByteArray::fromHex("f0112233445566774bf7") });
-    QCOMPARE(transferMode, 1);
+    QCOMPARE(readAskedFor(), ReadRequest::Kind::AllKits);
 }
 
 void TestIncoming::connectAndResetNeedBothPorts()
@@ -460,7 +453,7 @@ void TestIncoming::connectAndResetNeedBothPorts()
     reset->trigger();
     QTRY_COMPARE(sent(), (QList<QByteArray>{ sysex::identifyRequest(), sysex::resetRequest() }));
 
-    midiIn->closePort();
+    window->inputPort()->closePort();
     connectButton->click();
     reset->trigger();
     QTest::qWait(200);
@@ -494,7 +487,7 @@ void TestIncoming::missingSoundNameFileKeepsTheEditorOpen()
     QVERIFY2(log().last().startsWith("Sound name file NV2400_SoundName.bin was looked for in: "
                      + QDir::currentPath() + ", "),
             qPrintable(log().last()));
-    QCOMPARE(deviceModel, -1);
+    QCOMPARE(window->moduleSession()->identity().model, -1);
     QCOMPARE(box("kitComboBox")->count(), 16);
     QCOMPARE(cell->text(), QStringLiteral("77"));
     settle();
@@ -521,7 +514,7 @@ void TestIncoming::identifyRepliesNobodyHereAskedForKeepTheKit()
     const QString unasked = "An Identify reply came that this window did not ask for; the kit "
                             "stays as it is.";
     QCOMPARE(log(), QStringList{ unasked });
-    QCOMPARE(deviceModel, 0);
+    QCOMPARE(window->moduleSession()->identity().model, 0);
     QCOMPARE(modelLabel(), QStringLiteral("NV-2400"));
 
     // Another module answers now: the window no longer claims to be connected to it.
@@ -531,7 +524,7 @@ void TestIncoming::identifyRepliesNobodyHereAskedForKeepTheKit()
             (QStringList{ unasked, unasked,
                     "The module now answers as another model or with another number of kits; "
                     "press Connect to read it again." }));
-    QCOMPARE(deviceModel, -1);
+    QCOMPARE(window->moduleSession()->identity().model, -1);
     QVERIFY(modelLabel().isEmpty());
     QCOMPARE(name->text(), QStringLiteral("Unsaved"));
     QCOMPARE(box("kitComboBox")->count(), 16);
@@ -551,7 +544,7 @@ void TestIncoming::connectWithoutAnAnswerSaysSo()
     QCOMPARE(sent(), QVector<QByteArray>(2, sysex::identifyRequest()).toList());
     QCOMPARE(log(), QStringList{ "The module did not answer." });
     QVERIFY(answerer->boxes.isEmpty());
-    QCOMPARE(deviceModel, -1);
+    QCOMPARE(window->moduleSession()->identity().model, -1);
     session->setClock(systemClock());
 }
 

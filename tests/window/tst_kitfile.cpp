@@ -72,8 +72,6 @@ QByteArray TestKitFile::sampleKit(quint32 kitNumber)
 
 void TestKitFile::init()
 {
-    groupNames.clear();
-    currentKit = KitRecord{};
     answerer = new ModalAnswerer(this);
     window = new MainWindow;
     for (const char *name : { "kitComboBox", "targetComboBox" })
@@ -247,7 +245,7 @@ void TestKitFile::openIgnoresBytesAfterTheRecord()
     answerer->queueFile(path("long.kit"));
     QVERIFY(QMetaObject::invokeMethod(window, "on_action_O_triggered"));
     QCOMPARE(answerer->boxes, (QList<Box>{ { "info", "File load ok!" } }));
-    QCOMPARE(encodeKitRecord(currentKit), sampleKit(2));
+    QCOMPARE(encodeKitRecord(window->kitDocument().currentKit), sampleKit(2));
     QCOMPARE(box("kitComboBox")->currentIndex(), 2);
     QCOMPARE(table()->item(25, 4)->text(), QStringLiteral("25"));
 }
@@ -267,12 +265,12 @@ void TestKitFile::rejectedFileLeavesTheKitAlone()
     // the check on the strength of the old bytes.
     table()->item(5, 3)->setText("42");
     window->buildKitRecord();
-    const QByteArray before = encodeKitRecord(currentKit);
+    const QByteArray before = encodeKitRecord(window->kitDocument().currentKit);
     writeFile("bad.kit", bytes);
     answerer->queueFile(path("bad.kit"));
     QVERIFY(QMetaObject::invokeMethod(window, "on_action_O_triggered"));
     QCOMPARE(answerer->boxes, (QList<Box>{ { "error", "Error kit file!" } }));
-    QCOMPARE(encodeKitRecord(currentKit), before);
+    QCOMPARE(encodeKitRecord(window->kitDocument().currentKit), before);
     QCOMPARE(table()->item(5, 3)->text(), QStringLiteral("42"));
     QCOMPARE(log(), QString());
 }

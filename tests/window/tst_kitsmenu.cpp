@@ -3,7 +3,6 @@
 #include "model/kittext.h"
 #include "model/safewrite.h"
 #include "support/modulerig.h"
-#include "transfer/protocolstate.h"
 #include "virtualmodule.h"
 #include "window/mainwindow.h"
 
@@ -150,7 +149,7 @@ void TestKitsMenu::backupThenRestoreBringsTheKitsBack()
     QCOMPARE(expected.first(), QStringLiteral("01 Rock Hall.kit"));
     QCOMPARE(QDir(backup).entryList(QDir::Files | QDir::Hidden), expected);
     // Reading for the backup leaves the editor's kit alone.
-    QCOMPARE(encodeKitRecord(currentKit), memoryKit(0));
+    QCOMPARE(encodeKitRecord(window->kitDocument().currentKit), memoryKit(0));
     QCOMPARE(log().count("Kit 1 Load OK"), 1);
 
     saveEditedKit(3, 11);

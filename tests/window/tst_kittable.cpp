@@ -27,16 +27,15 @@ private:
     }
 
     QTableWidget table{ 26, 6 };
+    VoiceCatalog catalog;
 };
 
 void TestKitTable::init()
 {
-    groupNames = defaultGroupNames();
-    for (QStringList &names : voiceNames)
-        names.clear();
-    voiceNames[0] = QStringList{ "Oak Kick", "Punch Kick", "Oak Kick" };
-    voiceNames[1] = QStringList{ "Maple Snare", "Brass Snare" };
-    soundNamesLoaded = true;
+    VoiceLists voices;
+    voices[0] = QStringList{ "Oak Kick", "Punch Kick", "Oak Kick" };
+    voices[1] = QStringList{ "Maple Snare", "Brass Snare" };
+    catalog = VoiceCatalog::fromVoices(voices);
     table.clearContents();
     for (int row = 0; row < 26; ++row)
         for (int column = 0; column < 6; ++column)
@@ -63,7 +62,7 @@ void TestKitTable::showsShiftedNumbers()
     QFETCH(int, pan);
     KitRecord kit;
     kit.pads[3] = { 0, 1, quint8(pitch), 0, 100, quint8(pan), 7 };
-    showPadsInTable(kit, table);
+    showPadsInTable(kit, table, catalog);
     QTEST(cell(3, PitchColumn), "shownPitch");
     QTEST(cell(3, PanColumn), "shownPan");
     QCOMPARE(cell(3, VolumeColumn), QStringLiteral("100"));
@@ -98,11 +97,11 @@ void TestKitTable::showCorrectsGroupAndVoice()
     QFETCH(bool, namesLoaded);
     QFETCH(int, group);
     QFETCH(int, voice);
-    soundNamesLoaded = namesLoaded;
+    catalog.soundNamesLoaded = namesLoaded;
     KitRecord kit;
     kit.pads[16].group = quint8(group);
     kit.pads[16].voice = quint16(voice);
-    showPadsInTable(kit, table);
+    showPadsInTable(kit, table, catalog);
     QTEST(int(kit.pads[16].group), "correctedGroup");
     QTEST(int(kit.pads[16].voice), "correctedVoice");
     QTEST(cell(16, GroupColumn), "groupText");
@@ -115,7 +114,7 @@ void TestKitTable::emptyVoiceListShowsEmptyText()
     kit.pads[0].group = 8;
     kit.pads[0].voice = 3;
     setCell(0, VoiceColumn, "stale");
-    showPadsInTable(kit, table);
+    showPadsInTable(kit, table, catalog);
     QCOMPARE(cell(0, GroupColumn), QStringLiteral("---"));
     QCOMPARE(cell(0, VoiceColumn), QString());
     QCOMPARE(int(kit.pads[0].voice), 0);
@@ -149,7 +148,7 @@ void TestKitTable::buildReadsCells()
         setCell(5, column, cells[column]);
     KitRecord kit;
     kit.pads[5].reserved = 9;
-    buildPadsFromTable(kit, table);
+    buildPadsFromTable(kit, table, catalog);
     QCOMPARE(encodeKitRecord(kit).mid(12 + 8 * 5, 8), pad);
 }
 
@@ -160,9 +159,9 @@ void TestKitTable::showThenBuildReproducesTheRecord()
         kit.pads[row] = { quint16(row % 2), quint8(row % 2), quint8(40 + row), 5, quint8(row * 4),
             quint8(127 - row), quint8(row) };
     KitRecord shown = kit;
-    showPadsInTable(shown, table);
+    showPadsInTable(shown, table, catalog);
     KitRecord built;
-    buildPadsFromTable(built, table);
+    buildPadsFromTable(built, table, catalog);
     for (int row = 0; row < 26; ++row) {
         kit.pads[row].reserved = 0; // never kept
         QCOMPARE(encodeKitRecord(built).mid(12 + 8 * row, 8),

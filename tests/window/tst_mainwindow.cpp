@@ -3,7 +3,7 @@
 #include "model/kittext.h"
 #include "support/celledit.h"
 #include "support/modalanswerer.h"
-#include "transfer/protocolstate.h"
+#include "support/windowstate.h"
 #include "window/mainwindow.h"
 #include "window/messagebox.h"
 
@@ -44,8 +44,6 @@ private slots:
     void table();
     void effectTypes();
     void menusAndShortcuts();
-    void logLines_data();
-    void logLines();
     void logIsPlainText();
     void boxesArePlainText();
     void clearEmptiesTheLog();
@@ -91,9 +89,6 @@ private:
 
 void TestMainWindow::init()
 {
-    groupNames.clear();
-    currentKit = KitRecord{};
-    deviceModel = -1;
     answerer = new ModalAnswerer(this);
     window = new MainWindow;
     startLog = widget<QTextEdit>("textEdit")->toPlainText();
@@ -118,7 +113,7 @@ void TestMainWindow::startsWithoutMidiSayingWhy()
     QCOMPARE(answerer->boxes, expected);
     QCOMPARE(widget<QComboBox>("inComboBox")->count(), 0);
     QCOMPARE(widget<QComboBox>("outComboBox")->count(), 0);
-    QCOMPARE(deviceModel, -1);
+    QCOMPARE(window->moduleSession()->identity().model, -1);
     QVERIFY(window->statusBar()->findChild<QLabel *>()->text().isEmpty());
     QVERIFY2(startLog.startsWith("No MIDI system could be started (") && !startLog.contains('\n'),
             qPrintable(startLog));
@@ -298,33 +293,6 @@ void TestMainWindow::menusAndShortcuts()
             (QList<QKeySequence>{ QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y") }));
 }
 
-void TestMainWindow::logLines_data()
-{
-    QTest::addColumn<QList<QByteArray>>("controlChanges");
-    QTest::addColumn<QStringList>("lines");
-    QTest::newRow("one sequence") << QList<QByteArray>{ QByteArray::fromHex("b96316"),
-        QByteArray::fromHex("b96230"), QByteArray::fromHex("b90605") }
-                                  << QStringList{ "b9 63 16 b9 62 30 b9 6 5 " };
-    QTest::newRow("two sequences") << QList<QByteArray>{
-        QByteArray::fromHex("b96318"), QByteArray::fromHex("b96230"), QByteArray::fromHex("b90628"),
-        QByteArray::fromHex("b9631a"), QByteArray::fromHex("b96224"), QByteArray::fromHex("b90664")
-    } << QStringList{ "b9 63 18 b9 62 30 b9 6 28 ", "b9 63 1a b9 62 24 b9 6 64 " };
-    QTest::newRow("unfinished sequence logs nothing")
-            << QList<QByteArray>{ QByteArray::fromHex("b96316"), QByteArray::fromHex("b96230") }
-            << QStringList{ "" };
-}
-
-void TestMainWindow::logLines()
-{
-    QFETCH(QList<QByteArray>, controlChanges);
-    for (const QByteArray &bytes : controlChanges) {
-        const std::vector<unsigned char> msg(bytes.begin(), bytes.end());
-        QVERIFY(QMetaObject::invokeMethod(
-                window, "midiControlMessageSend", Q_ARG(std::vector<unsigned char>, msg)));
-    }
-    QTEST(logText(), "lines");
-}
-
 void TestMainWindow::logIsPlainText()
 {
     QVERIFY(QMetaObject::invokeMethod(window, "midierror_message_slot",
@@ -376,7 +344,7 @@ void TestMainWindow::exitClosesTheWindowQuietly()
 void TestMainWindow::buildOnTheUntouchedWindow()
 {
     window->buildKitRecord();
-    const QByteArray bytes = encodeKitRecord(currentKit);
+    const QByteArray bytes = encodeKitRecord(window->kitDocument().currentKit);
     QCOMPARE(bytes.left(12), QByteArray::fromHex("4b495402ffffffff00000000"));
     for (int row = 0; row < 26; ++row)
         QCOMPARE(bytes.mid(12 + 8 * row, 8), QByteArray::fromHex("0000ff4000004000"));
@@ -406,31 +374,32 @@ void TestMainWindow::showAndBuildKitWidgets()
     target->addItems({ "1", "2", "3", "4" });
     target->setCurrentIndex(3);
 
-    currentKit.magic = 0; // a kit from the module is shown whatever its first bytes are
-    currentKit.kitNumber = 1;
-    currentKit.fxType = quint16(fxType);
-    currentKit.fxLevel = quint8(fxLevel);
-    currentKit.fxTime = quint8(fxTime);
-    currentKit.pads[2].reserved = 0x55;
-    setKitName(currentKit, QStringLiteral("ABCDEFGHIJKLMNOP"));
+    window->kitDocument().currentKit.magic =
+            0; // a kit from the module is shown whatever its first bytes are
+    window->kitDocument().currentKit.kitNumber = 1;
+    window->kitDocument().currentKit.fxType = quint16(fxType);
+    window->kitDocument().currentKit.fxLevel = quint8(fxLevel);
+    window->kitDocument().currentKit.fxTime = quint8(fxTime);
+    window->kitDocument().currentKit.pads[2].reserved = 0x55;
+    setKitName(window->kitDocument().currentKit, QStringLiteral("ABCDEFGHIJKLMNOP"));
     window->showKitRecord();
     QTEST(widget<QComboBox>("typeComboBox")->currentIndex(), "shownType");
     QCOMPARE(widget<QLineEdit>("kitNameEdit")->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
 
     window->buildKitRecord();
-    QCOMPARE(currentKit.magic, KitRecord::Magic);
-    QCOMPARE(currentKit.kitNumber, 3u);
-    QTEST(int(currentKit.fxType), "builtType");
-    QTEST(int(currentKit.fxLevel), "builtLevel");
-    QTEST(int(currentKit.fxTime), "builtTime");
-    QCOMPARE(int(currentKit.pads[2].reserved), 0);
-    QCOMPARE(kitName(currentKit), QStringLiteral("ABCDEFGHIJKLMNOP"));
+    QCOMPARE(window->kitDocument().currentKit.magic, KitRecord::Magic);
+    QCOMPARE(window->kitDocument().currentKit.kitNumber, 3u);
+    QTEST(int(window->kitDocument().currentKit.fxType), "builtType");
+    QTEST(int(window->kitDocument().currentKit.fxLevel), "builtLevel");
+    QTEST(int(window->kitDocument().currentKit.fxTime), "builtTime");
+    QCOMPARE(int(window->kitDocument().currentKit.pads[2].reserved), 0);
+    QCOMPARE(kitName(window->kitDocument().currentKit), QStringLiteral("ABCDEFGHIJKLMNOP"));
 }
 
 void TestMainWindow::showingAKitSendsNoEffectType()
 {
     // The effect-type slot logs a line for every change it sends; showing must not reach it.
-    currentKit.fxType = 5;
+    window->kitDocument().currentKit.fxType = 5;
     window->showKitRecord();
     QCOMPARE(widget<QComboBox>("typeComboBox")->currentIndex(), 5);
     QCOMPARE(widget<QTextEdit>("textEdit")->toPlainText(), QString());
@@ -463,7 +432,7 @@ void TestMainWindow::compareMarksWhatDiffers()
     QTemporaryDir dir;
     window->setFileChooser(answerer->fileChooser());
     answerer->clear();
-    currentKit = plainKit();
+    window->kitDocument().currentKit = plainKit();
     window->showKitRecord();
     KitRecord other = plainKit();
     other.kitNumber = 5; // not a setting
@@ -498,7 +467,7 @@ void TestMainWindow::compareMarksWhatDiffers()
 
     // The kit compared with itself: nothing marked; a file that is no kit: the box Open shows.
     window->buildKitRecord();
-    answerer->queueFile(writeKit(dir, "Same.kit", currentKit));
+    answerer->queueFile(writeKit(dir, "Same.kit", window->kitDocument().currentKit));
     widget<QAction>("actionCompare")->trigger();
     QCOMPARE(logText().last(), QStringLiteral("No differences with Same.kit"));
     QVERIFY(cell(0, 0)->toolTip().isEmpty());
@@ -514,7 +483,7 @@ void TestMainWindow::compareMarksWhatDiffers()
     answerer->queueFile(writeKit(dir, "Jazz Club.kit", other));
     widget<QAction>("actionCompare")->trigger();
     QVERIFY(!cell(6, 3)->toolTip().isEmpty());
-    currentKit = plainKit();
+    window->kitDocument().currentKit = plainKit();
     window->showKitRecord();
     QVERIFY(cell(6, 3)->toolTip().isEmpty());
     QVERIFY(widget<QSpinBox>("levSpinBox")->toolTip().isEmpty());
@@ -567,7 +536,7 @@ void TestMainWindow::rememberedBetweenRuns()
     answerer->clear();
     widget<QMenu>("menuRecent")->actions()[6]->trigger();
     QCOMPARE(answerer->boxes, (QList<ModalAnswerer::Box>{ { "info", "File load ok!" } }));
-    QCOMPARE(kitName(currentKit), QStringLiteral("Rock Hall"));
+    QCOMPARE(kitName(window->kitDocument().currentKit), QStringLiteral("Rock Hall"));
     widget<QAction>("action_O")->trigger(); // cancelled
     QCOMPARE(answerer->fileDialogFolders, QStringList{ kits.path() });
 }

@@ -6,7 +6,7 @@
 #include "support/jackserver.h"
 #include "support/midipeer.h"
 #include "support/modalanswerer.h"
-#include "transfer/protocolstate.h"
+#include "support/windowstate.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
@@ -81,8 +81,6 @@ void TestMidiPorts::initTestCase()
 
 void TestMidiPorts::init()
 {
-    groupNames.clear();
-    deviceModel = -1;
     peer = new MidiPeer;
     answerer = new ModalAnswerer(this);
     delivered.clear();
@@ -105,18 +103,16 @@ void TestMidiPorts::openWindow()
 
 void TestMidiPorts::recordInput()
 {
-    // Copied as it is delivered, before the window (the last receiver) can free the message:
-    // QTest's waits delete deferred objects early.
     connect(
-            midiIn, &QMidiIn::midiMessageReceived, this,
-            [this](QMidiMessage *message) {
+            window->inputPort(), &QMidiIn::midiMessageReceived, this,
+            [this](const QMidiMessage &message) {
                 QVERIFY(QThread::currentThread() == thread());
-                const std::vector<unsigned char> data = message->getSysExData();
+                const std::vector<unsigned char> data = message.getSysExData();
                 delivered.append(
                         QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size())));
-                deliveredFields.append({ message->getStatus(), message->getChannel(),
-                        message->getNote(), message->getVelocity(), message->getControl(),
-                        message->getValue() });
+                deliveredFields.append(
+                        { message.getStatus(), message.getChannel(), message.getNote(),
+                                message.getVelocity(), message.getControl(), message.getValue() });
             },
             Qt::DirectConnection);
 }
@@ -148,15 +144,15 @@ void TestMidiPorts::startupOpensTheLastPortOfEachList()
     QCOMPARE(box("outComboBox")->count(), 2);
     QCOMPARE(box("outComboBox")->currentIndex(), 1);
     QVERIFY(box("outComboBox")->currentText().endsWith(":D"));
-    QVERIFY(midiIn->isPortOpen());
-    QVERIFY(midiOut->isPortOpen());
+    QVERIFY(window->inputPort()->isPortOpen());
+    QVERIFY(window->outputPort()->isPortOpen());
 
     recordInput();
     peer->send(a, QByteArray::fromHex("f0010101f7"));
     peer->send(b, QByteArray::fromHex("f0020202f7"));
     QTRY_COMPARE(delivered, QList<QByteArray>{ QByteArray::fromHex("f0020202f7") });
 
-    midiOut->sendNoteOn(10, 38, 127);
+    window->outputPort()->send(QByteArray::fromHex("99267f"));
     QVERIFY(peerSinkGets(d, QByteArray::fromHex("99267f")));
     QVERIFY(peer->received(c).isEmpty());
 }
@@ -169,8 +165,8 @@ void TestMidiPorts::noPortsGiveTwoWarnings()
     QCOMPARE(answerer->boxes, expected);
     QCOMPARE(box("inComboBox")->count(), 0);
     QCOMPARE(box("outComboBox")->count(), 0);
-    QVERIFY(!midiIn->isPortOpen());
-    QVERIFY(!midiOut->isPortOpen());
+    QVERIFY(!window->inputPort()->isPortOpen());
+    QVERIFY(!window->outputPort()->isPortOpen());
     QCOMPARE(log(), QString());
 }
 
@@ -188,7 +184,6 @@ void TestMidiPorts::deliversInArrivalOrderAndFreesEveryMessage()
         { 0xC0, 6, 0, 0, 0, 7 }, { 0xF0, 0, 0, 0, 0, 0 }, { 0xB0, 10, 0, 0, 7, 100 } };
     QTRY_COMPARE(deliveredFields, expected);
     QCOMPARE(delivered[3], QByteArray::fromHex("f04142434445f7"));
-    QTRY_COMPARE(QMidiMessage::liveCount(), 0);
 }
 
 void TestMidiPorts::floodIsDeliveredWhole()
@@ -207,7 +202,6 @@ void TestMidiPorts::floodIsDeliveredWhole()
     }
     QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), sent.size(), 20000);
     QCOMPARE(delivered, sent);
-    QTRY_COMPARE(QMidiMessage::liveCount(), 0);
 }
 
 void TestMidiPorts::sendsExactBytes()
@@ -215,22 +209,16 @@ void TestMidiPorts::sendsExactBytes()
     peer->addSource("module");
     const int sink = peer->addSink("module in");
     openWindow();
-    QSignalSpy controlChanges(midiOut, &QMidiOut::message_send);
-
-    midiOut->sendNoteOn(10, 38, 127);
-    midiOut->sendControlChange(10, 99, 23);
+    window->outputPort()->send(QByteArray::fromHex("99267f"));
+    window->outputPort()->send(QByteArray::fromHex("b96317"));
     QByteArray kitSave = QByteArray::fromHex("f07f515a4a7f02") + QByteArray(271, '\x15');
     kitSave += '\xf7';
     QCOMPARE(kitSave.size(), 279);
-    midiOut->sendMessage(
-            reinterpret_cast<const unsigned char *>(kitSave.constData()), kitSave.size());
+    window->outputPort()->send(kitSave);
 
     const QList<QByteArray> expected{ QByteArray::fromHex("99267f"), QByteArray::fromHex("b96317"),
         kitSave };
     QTRY_COMPARE(peer->received(sink), expected);
-    QCOMPARE(controlChanges.size(), 1);
-    QCOMPARE(controlChanges[0][0].value<std::vector<unsigned char>>(),
-            (std::vector<unsigned char>{ 0xB9, 0x63, 0x17 }));
 }
 
 void TestMidiPorts::sendersOnTwoThreadsKeepMessagesWhole()
@@ -246,15 +234,14 @@ void TestMidiPorts::sendersOnTwoThreadsKeepMessagesWhole()
                 + QByteArray(16, char(sender)) + '\xf7';
     };
     std::atomic<int> started{ 0 };
-    const auto sendAll = [&message, &started](int sender) {
+    QMidiOut *out = window->outputPort();
+    const auto sendAll = [&message, &started, out](int sender) {
         // Both senders begin together, so that their messages interleave.
         ++started;
         while (started.load() < 2)
             QThread::yieldCurrentThread();
         for (int i = 0; i < perSender; ++i) {
-            const QByteArray bytes = message(sender, i);
-            midiOut->sendMessage(
-                    reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
+            out->send(message(sender, i));
         }
     };
     QScopedPointer<QThread> worker(QThread::create(sendAll, 1));
@@ -279,14 +266,11 @@ void TestMidiPorts::closedOutputSendsNothing()
     peer->addSource("module");
     const int sink = peer->addSink("module in");
     openWindow();
-    QSignalSpy controlChanges(midiOut, &QMidiOut::message_send);
-    midiOut->closePort();
+    window->outputPort()->closePort();
 
-    const unsigned char identify[] = { 0xF0, 0x12, 0x34, 0x56, 0x78, 0x65, 0x43, 0x21, 0x01, 0xF7 };
-    midiOut->sendMessage(identify, int(sizeof identify));
-    midiOut->sendNoteOn(10, 38, 127);
-    midiOut->sendControlChange(10, 99, 23);
-    QCOMPARE(controlChanges.size(), 1); // the log of pad edits still sees it
+    QVERIFY(!window->outputPort()->send(QByteArray::fromHex("f01234567865432101f7")));
+    QVERIFY(!window->outputPort()->send(QByteArray::fromHex("99267f")));
+    QVERIFY(!window->outputPort()->send(QByteArray::fromHex("b96317")));
     QTest::qWait(200);
     QVERIFY(peer->received(sink).isEmpty());
     QCOMPARE(log(), QString());
@@ -297,7 +281,7 @@ void TestMidiPorts::refreshReopensTheLastPorts()
     peer->addSource("A");
     peer->addSink("C");
     openWindow();
-    deviceModel = 0;
+    setModel(window, 0);
     box("kitComboBox")->addItems({ "1", "2" });
     box("targetComboBox")->addItems({ "1", "2" });
     window->findChild<QLineEdit *>("kitNameEdit")->setText("Rock");
@@ -310,7 +294,7 @@ void TestMidiPorts::refreshReopensTheLastPorts()
     QCOMPARE(box("inComboBox")->count(), 2);
     QVERIFY(box("inComboBox")->currentText().endsWith(":E"));
     QVERIFY(box("outComboBox")->currentText().endsWith(":F"));
-    QCOMPARE(deviceModel, -1);
+    QCOMPARE(window->moduleSession()->identity().model, -1);
     QCOMPARE(box("kitComboBox")->count(), 0);
     QCOMPARE(box("targetComboBox")->count(), 0);
     // The kit shown keeps its name; it is still the kit in the table.
@@ -320,7 +304,7 @@ void TestMidiPorts::refreshReopensTheLastPorts()
     recordInput();
     peer->send(e, QByteArray::fromHex("f00e0ef7"));
     QTRY_COMPARE(delivered.size(), 1);
-    midiOut->sendNoteOn(10, 36, 1);
+    window->outputPort()->send(QByteArray::fromHex("992401"));
     QVERIFY(peerSinkGets(f, QByteArray::fromHex("992401")));
 }
 
@@ -337,14 +321,14 @@ void TestMidiPorts::disconnect()
     peer->addSource("A");
     peer->addSink("C");
     openWindow();
-    deviceModel = 1;
+    setModel(window, 1);
     answerer->queueButton(confirmed ? QMessageBox::Ok : QMessageBox::Cancel);
     window->findChild<QAction *>("action_D")->trigger();
 
     QCOMPARE(answerer->boxes, (QList<Box>{ { "info", "Are you sure disconnect from device?" } }));
-    QCOMPARE(midiIn->isPortOpen(), !confirmed);
-    QCOMPARE(midiOut->isPortOpen(), !confirmed);
-    QCOMPARE(deviceModel, confirmed ? -1 : 1);
+    QCOMPARE(window->inputPort()->isPortOpen(), !confirmed);
+    QCOMPARE(window->outputPort()->isPortOpen(), !confirmed);
+    QCOMPARE(window->moduleSession()->identity().model, confirmed ? -1 : 1);
     QCOMPARE(box("inComboBox")->count(), 1);
     QCOMPARE(box("inComboBox")->currentIndex(), confirmed ? -1 : 0);
     QCOMPARE(box("outComboBox")->currentIndex(), confirmed ? -1 : 0);
@@ -358,16 +342,17 @@ void TestMidiPorts::pickingAPortOpensIt()
     const int c = peer->addSink("C");
     peer->addSink("D");
     openWindow();
-    deviceModel = 0;
+    setModel(window, 0);
     recordInput();
     box("inComboBox")->setCurrentIndex(0);
     box("outComboBox")->setCurrentIndex(0);
     QVERIFY(answerer->boxes.isEmpty());
-    QCOMPARE(deviceModel, 0); // a module identified before stays identified
+    QCOMPARE(window->moduleSession()->identity().model,
+            0); // a module identified before stays identified
 
     peer->send(a, QByteArray::fromHex("f00a0af7"));
     QTRY_COMPARE(delivered.size(), 1);
-    midiOut->sendNoteOn(10, 40, 2);
+    window->outputPort()->send(QByteArray::fromHex("992802"));
     QVERIFY(peerSinkGets(c, QByteArray::fromHex("992802")));
 }
 
@@ -392,7 +377,7 @@ void TestMidiPorts::errorsFromAnotherThreadReachTheLog()
 {
     peer->addSink("C");
     openWindow();
-    QScopedPointer<QThread> thread(QThread::create([] { midiOut->openPort(99); }));
+    QScopedPointer<QThread> thread(QThread::create([this] { window->outputPort()->openPort(99); }));
     thread->start();
     QVERIFY(thread->wait(5000));
     QTRY_VERIFY(!log().isEmpty());
@@ -475,15 +460,15 @@ void TestMidiPorts::ownPortsAreNotListed()
     openWindow();
     if (!othersFirst)
         startOther();
-    QVERIFY(midiIn->isPortOpen() && midiOut->isPortOpen());
+    QVERIFY(window->inputPort()->isPortOpen() && window->outputPort()->isPortOpen());
 
     const QStringList everySource = jackSources();
     const QStringList everyDestination = jackDestinations();
     // Two of each kind end in the default port name: the other program's and the editor's.
     QCOMPARE(everySource.filter(":RtMidi Output").size(), 2);
     QCOMPARE(everyDestination.filter(":RtMidi Input").size(), 2);
-    const QStringList inputs = midiIn->getPortNames();
-    const QStringList outputs = midiOut->getPortNames();
+    const QStringList inputs = window->inputPort()->getPortNames();
+    const QStringList outputs = window->outputPort()->getPortNames();
     QCOMPARE(inputs.size(), everySource.size() - 1);
     QCOMPARE(outputs.size(), everyDestination.size() - 1);
     QCOMPARE(inputs.filter(":RtMidi Output").size(), 1);
@@ -495,7 +480,7 @@ void TestMidiPorts::ownPortsAreNotListed()
     auto *inBox = window->findChild<QComboBox *>("inComboBox");
     inBox->setCurrentIndex(inBox->findText(other));
     QCOMPARE(inBox->currentText(), other);
-    QVERIFY(midiIn->isPortOpen());
+    QVERIFY(window->inputPort()->isPortOpen());
     std::vector<unsigned char> note{ 0x99, 0x26, 0x40 };
     otherOut->sendMessage(&note);
     QTRY_COMPARE(delivered.size(), 1);
@@ -539,9 +524,9 @@ void TestMidiPorts::chosenPortsAreRememberedByName()
 
     // Plugged in again while nothing is open on that side, the chosen port is opened.
     peer->removeSource(f);
-    QTRY_VERIFY_WITH_TIMEOUT(!midiIn->isPortOpen(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->inputPort()->isPortOpen(), 3000);
     const int back = peer->addSource("B");
-    QTRY_VERIFY_WITH_TIMEOUT(midiIn->isPortOpen(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->inputPort()->isPortOpen(), 3000);
     QVERIFY(box("inComboBox")->currentText().endsWith(":B"));
     QVERIFY2(log().endsWith(QStringLiteral("MIDI input \"%1\" is back; it was opened.")
                                     .arg(box("inComboBox")->currentText())),
@@ -557,7 +542,7 @@ void TestMidiPorts::portsThatComeAndGoAreListed()
     const int a = peer->addSource("A");
     peer->addSink("C");
     openWindow();
-    deviceModel = 0;
+    setModel(window, 0);
     box("kitComboBox")->addItems({ "1", "2" });
     const QString before = log();
 
@@ -568,19 +553,19 @@ void TestMidiPorts::portsThatComeAndGoAreListed()
     QTRY_COMPARE_WITH_TIMEOUT(box("outComboBox")->count(), 2, 3000);
     QVERIFY(box("inComboBox")->currentText().endsWith(":A"));
     QVERIFY(box("outComboBox")->currentText().endsWith(":C"));
-    QVERIFY(midiIn->isPortOpen());
+    QVERIFY(window->inputPort()->isPortOpen());
     QCOMPARE(log(), before);
 
     // The open input goes: it is closed and logged, and nothing else changes.
     const QString name = box("inComboBox")->currentText();
     peer->removeSource(a);
     QTRY_COMPARE_WITH_TIMEOUT(box("inComboBox")->count(), 1, 3000);
-    QVERIFY(!midiIn->isPortOpen());
+    QVERIFY(!window->inputPort()->isPortOpen());
     QCOMPARE(box("inComboBox")->currentIndex(), -1);
     QVERIFY(log().endsWith(QStringLiteral("MIDI input \"%1\" is gone; it was closed.").arg(name)));
-    QVERIFY(midiOut->isPortOpen());
+    QVERIFY(window->outputPort()->isPortOpen());
     QVERIFY(box("outComboBox")->currentText().endsWith(":C"));
-    QCOMPARE(deviceModel, 0);
+    QCOMPARE(window->moduleSession()->identity().model, 0);
     QCOMPARE(box("kitComboBox")->count(), 2);
     QVERIFY(answerer->boxes.isEmpty());
 }

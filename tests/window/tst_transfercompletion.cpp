@@ -5,8 +5,8 @@
 #include "support/jackserver.h"
 #include "support/midipeer.h"
 #include "support/modalanswerer.h"
+#include "support/windowstate.h"
 #include "support/workdir.h"
-#include "transfer/protocolstate.h"
 #include "virtualmodule.h"
 #include "window/mainwindow.h"
 
@@ -80,14 +80,6 @@ void TestTransferCompletion::initTestCase()
 
 void TestTransferCompletion::init()
 {
-    groupNames.clear();
-    currentKit = KitRecord{};
-    transferMode = -1;
-    // As after the module's identification: the kit's voices can be shown.
-    QFile names(buildFile("NV2400_SoundName.bin"));
-    QVERIFY(names.open(QIODevice::ReadOnly));
-    voiceNames = *readSoundNames(names);
-    soundNamesLoaded = true;
     peer = new MidiPeer;
     source = peer->addSource("module out");
     sink = peer->addSink("module in");
@@ -96,8 +88,12 @@ void TestTransferCompletion::init()
     window = new MainWindow;
     window->setFileChooser(answerer->fileChooser());
     QVERIFY(answerer->boxes.isEmpty());
-    deviceModel = 0;
-    kitCount = 3;
+    // As after the module's identification: the kit's voices can be shown.
+    QFile names(buildFile("NV2400_SoundName.bin"));
+    QVERIFY(names.open(QIODevice::ReadOnly));
+    window->kitDocument().catalog = VoiceCatalog::fromVoices(*readSoundNames(names));
+    setModel(window, 0);
+    setKitCount(window, 3);
     for (const char *name : { "kitComboBox", "targetComboBox" }) {
         QSignalBlocker quiet(window->findChild<QComboBox *>(name));
         window->findChild<QComboBox *>(name)->addItems({ "1", "2", "3" });
@@ -157,14 +153,14 @@ void TestTransferCompletion::onlyAWholeKitIsShown()
     selectKit(2);
     if (shown) {
         QTRY_COMPARE(log().last(), QStringLiteral("Kit 3 Load OK"));
-        QCOMPARE(encodeKitRecord(currentKit), module->memory().mid(2 * 236, 236));
+        QCOMPARE(encodeKitRecord(window->kitDocument().currentKit),
+                module->memory().mid(2 * 236, 236));
         QCOMPARE(
                 window->findChild<QLineEdit *>("kitNameEdit")->text(), QStringLiteral("Funk Room"));
-        QVERIFY(transferBuffer.isEmpty());
         QVERIFY(answerer->boxes.isEmpty());
     } else {
         QTRY_COMPARE(answerer->boxes, (QList<Box>{ { "error", "Error byte number!" } }));
-        QCOMPARE(currentKit.magic, 0u);
+        QCOMPARE(window->kitDocument().currentKit.magic, 0u);
         QVERIFY(window->findChild<QTableWidget *>("tableWidget")->item(0, 0)->text().isEmpty());
     }
     QVERIFY(progress->isHidden());
@@ -185,7 +181,6 @@ void TestTransferCompletion::saveAllWritesTheFile()
     QCOMPARE(qFromLittleEndian<qint32>(file.constData() + file.size() - 4), 70000);
     QCOMPARE(qFromLittleEndian<quint32>(file.constData() + file.size() - 8),
             VirtualModule::allKitsDumpTag);
-    QVERIFY(transferBuffer.isEmpty());
 }
 
 void TestTransferCompletion::saveAllThatCannotBeWrittenSaysSo_data()

@@ -148,7 +148,7 @@ struct Ports
 
 // Opens the chosen ports and asks the module who it is; Success, or the exit code after the
 // reason has been printed.
-int connectModule(ModuleLink &link, const Ports &ports, ModuleLink::Identity *identity)
+int connectModule(ModuleLink &link, const Ports &ports, sysex::ModuleIdentity *identity)
 {
     if (!link.startFailure().isEmpty())
         return fail(Failure,
@@ -156,7 +156,7 @@ int connectModule(ModuleLink &link, const Ports &ports, ModuleLink::Identity *id
     QString error;
     if (!link.open(ports.in, ports.out, &error))
         return fail(Usage, error);
-    const std::optional<ModuleLink::Identity> answer = link.identify();
+    const std::optional<sysex::ModuleIdentity> answer = link.identify();
     if (interruption.requested)
         return fail(Interrupted, QStringLiteral("interrupted"));
     if (!answer)
@@ -175,19 +175,19 @@ QString modelName(int model)
 }
 
 // The kits a known module holds; -1 after printing why there are none to work on.
-int moduleKits(const ModuleLink::Identity &identity)
+int moduleKits(const sysex::ModuleIdentity &identity)
 {
     if (!sysex::modelName(identity.model)) {
         fail(Failure, QStringLiteral("the module is of an unknown model (%1)").arg(identity.model));
         return -1;
     }
-    return std::clamp(int(identity.info.presetKitCount), 0, sysex::maxKitCount);
+    return std::clamp(int(identity.info().presetKitCount), 0, sysex::maxKitCount);
 }
 
 int identify(const Ports &ports, bool json)
 {
     ModuleLink link;
-    ModuleLink::Identity identity;
+    sysex::ModuleIdentity identity;
     if (const int code = connectModule(link, ports, &identity))
         return code;
     if (json) {
@@ -195,9 +195,9 @@ int identify(const Ports &ports, bool json)
         const QJsonObject answer{
             { "model", model ? QJsonValue(QLatin1String(model)) : QJsonValue() },
             { "modelNumber", identity.model },
-            { "kitVersion", qint64(identity.info.kitVersion) },
-            { "kits", qint64(identity.info.presetKitCount) },
-            { "generateTime", QString::fromUtf8(identity.info.generateTime) },
+            { "kitVersion", qint64(identity.info().kitVersion) },
+            { "kits", qint64(identity.info().presetKitCount) },
+            { "generateTime", QString::fromUtf8(identity.info().generateTime) },
             { "input", link.inputName() },
             { "output", link.outputName() },
         };
@@ -205,10 +205,10 @@ int identify(const Ports &ports, bool json)
         return Success;
     }
     QTextStream(stdout) << "Model: " << modelName(identity.model) << '\n'
-                        << "Kit version: " << identity.info.kitVersion << '\n'
-                        << "Kits: " << identity.info.presetKitCount << '\n'
+                        << "Kit version: " << identity.info().kitVersion << '\n'
+                        << "Kits: " << identity.info().presetKitCount << '\n'
                         << "Generate time: "
-                        << printableLine(QString::fromUtf8(identity.info.generateTime)) << '\n'
+                        << printableLine(QString::fromUtf8(identity.info().generateTime)) << '\n'
                         << "Input: " << printableLine(link.inputName()) << '\n'
                         << "Output: " << printableLine(link.outputName()) << '\n';
     return Success;
@@ -254,7 +254,7 @@ int runJob(ModuleLink &link, KitJob &job)
 // Connects and learns how many kits the module holds; 0, or the exit code after printing why.
 int connectForKits(ModuleLink &link, const Ports &ports, int *kits)
 {
-    ModuleLink::Identity identity;
+    sysex::ModuleIdentity identity;
     if (const int code = connectModule(link, ports, &identity))
         return code;
     *kits = moduleKits(identity);
@@ -382,7 +382,7 @@ int diffSlot(const Ports &ports, int slot, const QString &path, const QString &s
             || readVoices(soundNameFile, ExitCode(Trouble), &voices))
         return Trouble;
     ModuleLink link;
-    ModuleLink::Identity identity;
+    sysex::ModuleIdentity identity;
     if (const int code = connectModule(link, ports, &identity))
         return code == Interrupted ? code : int(Trouble);
     const int kits = moduleKits(identity);

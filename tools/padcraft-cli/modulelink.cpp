@@ -67,24 +67,20 @@ bool ModuleLink::open(const QString &inPort, const QString &outPort, QString *er
     return true;
 }
 
-std::optional<ModuleLink::Identity> ModuleLink::identify()
+std::optional<sysex::ModuleIdentity> ModuleLink::identify()
 {
-    QByteArray identifyReply;
+    std::optional<sysex::ModuleIdentity> answer;
     QEventLoop loop;
     connect(session, &ModuleSession::identifyUnanswered, &loop, &QEventLoop::quit);
     connect(session, &ModuleSession::identifyReplied, &loop,
-            [&loop, &identifyReply](const QByteArray &message) {
-                identifyReply = message;
+            [this, &loop, &answer](const sysex::ModuleIdentity &heard) {
+                session->setIdentity(heard);
+                answer = heard;
                 loop.quit();
             });
     session->identify();
     loop.exec();
-    if (identifyReply.isEmpty())
-        return std::nullopt;
-    const sysex::IdentifyReply reply = sysex::parseIdentifyReply(identifyReply);
-    sysex::DeviceInfoBlock block{};
-    std::copy(reply.info.begin(), reply.info.end(), block.begin());
-    return Identity{ reply.model, sysex::parseDeviceInfo(block) };
+    return answer;
 }
 
 void ModuleLink::run(KitJob *job)

@@ -17,12 +17,6 @@ class ModuleLink : public QObject
     Q_OBJECT
 
 public:
-    struct Identity
-    {
-        int model = 0;
-        sysex::DeviceInfo info;
-    };
-
     explicit ModuleLink(QObject *parent = nullptr);
     ~ModuleLink() override;
 
@@ -38,7 +32,7 @@ public:
 
     /// Asks the module who it is, a second time when the first request gets no answer;
     /// nothing when neither does.
-    std::optional<Identity> identify();
+    std::optional<sysex::ModuleIdentity> identify();
     /// Runs `job` to its end, carrying its reads and saves to the module and the answers back.
     void run(KitJob *job);
 

@@ -1,0 +1,9 @@
+#include "model/kitdocument.h"
+
+VoiceCatalog VoiceCatalog::fromVoices(const VoiceLists &voices)
+{
+    VoiceCatalog catalog;
+    catalog.voiceNames = voices;
+    catalog.soundNamesLoaded = true;
+    return catalog;
+}
