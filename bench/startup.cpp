@@ -31,7 +31,7 @@ int showAndEnd(QWidget &window, const MainWindow *editor)
     std::fputs("shown\n", stdout);
     std::fflush(stdout);
     // The editor then opens its ports, as soon as it is drawn.
-    while (editor && !(editor->inputPort()->isPortOpen() && editor->outputPort()->isPortOpen()))
+    while (editor && !(editor->modulePorts()->inputOpen() && editor->modulePorts()->outputOpen()))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     std::fputs("ports\n", stdout);
     std::fflush(stdout);

@@ -1,8 +1,6 @@
 // Times kit reads of the editor's transfer worker against the virtual module paced at the speed
 // of a MIDI cable, and sets them against the least time the protocol needs on that cable.
-#include "midi/qmidiin.h"
-#include "midi/qmidimessage.h"
-#include "midi/qmidiout.h"
+#include "midi/moduleports.h"
 #include "model/sysex.h"
 #include "support/jackserver.h"
 #include "support/moduleprocess.h"
@@ -51,10 +49,9 @@ struct Run
 class Bench
 {
 public:
-    Bench(QMidiIn *in, QMidiOut *out) : session(out)
+    explicit Bench(ModulePorts *ports) : session(ports)
     {
-        session.listenTo(in);
-        QObject::connect(in, &QMidiIn::midiMessageReceived, &session, &ModuleSession::receive);
+        session.listenTo(ports);
         QObject::connect(&session, &ModuleSession::transferStarting, &session,
                 [this](const sysex::TransferHeader &header) {
                     expected = header.byteCount;
@@ -114,14 +111,12 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "bench: " << error << '\n';
         return 1;
     }
-    QMidiIn in;
-    QMidiOut out_;
-    in.getPortNames();
-    out_.getPortNames();
-    in.openPort(0);
-    in.ignoreTypes(false, true, true);
-    out_.openPort(0);
-    Bench bench(&in, &out_);
+    RtMidiPorts ports;
+    ports.inputNames();
+    ports.outputNames();
+    ports.openInput(0);
+    ports.openOutput(0);
+    Bench bench(&ports);
 
     const struct
     {
@@ -146,8 +141,8 @@ int main(int argc, char **argv)
                 median.dataSeconds * 1000, (median.dataSeconds / bound - 1) * 100,
                 median.cpuShare * 100);
     }
-    in.closePort();
-    out_.closePort();
+    ports.closeInput();
+    ports.closeOutput();
     module.stop();
     return 0;
 }

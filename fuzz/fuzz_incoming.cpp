@@ -160,7 +160,7 @@ void Harness::settle()
 void Harness::deliver(const QByteArray &bytes)
 {
     pace->deliver(bytes, [this, &bytes] {
-        emit window->inputPort()->midiMessageReceived(
+        emit window->modulePorts()->received(
                 QMidiMessage(std::vector<unsigned char>(bytes.begin(), bytes.end()), 0.0));
     });
     settle();

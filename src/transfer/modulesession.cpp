@@ -1,7 +1,7 @@
 #include "transfer/modulesession.h"
 
 #include "midi/midiline.h"
-#include "midi/qmidiin.h"
+#include "midi/moduleports.h"
 #include "midi/qmidimessage.h"
 #include "model/sysex.h"
 #include "transfer/clock.h"
@@ -39,11 +39,12 @@ KitJob *ModuleSession::currentJob() const
     return job;
 }
 
-void ModuleSession::listenTo(QMidiIn *in)
+void ModuleSession::listenTo(ModulePorts *ports)
 {
-    listened = in;
+    listened = ports;
     QWorkThread *worker = transferWorker;
-    in->setEarlyListener([worker](const QByteArray &message) { worker->onMessage(message); });
+    ports->setEarlyListener([worker](const QByteArray &message) { worker->onMessage(message); });
+    connect(ports, &ModulePorts::received, this, &ModuleSession::receive);
 }
 
 void ModuleSession::setClock(Clock &newClock)

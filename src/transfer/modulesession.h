@@ -14,7 +14,7 @@ class Alarm;
 class Clock;
 class KitJob;
 class MidiLine;
-class QMidiIn;
+class ModulePorts;
 class QMidiMessage;
 
 /// What a read the session was asked for is for: its transfer's data arrives with it.
@@ -40,9 +40,9 @@ public:
     ~ModuleSession() override;
 
     QWorkThread *worker() const { return transferWorker; }
-    /// Lets the worker judge the replies from `in` as they arrive, on the MIDI input thread.
-    /// Everything still reaches the GUI thread in order, for handle().
-    void listenTo(QMidiIn *in);
+    /// Hears the module through `ports`: the worker judges the replies as they arrive, on the
+    /// MIDI input thread, and everything still reaches receive() on the GUI thread, in order.
+    void listenTo(ModulePorts *ports);
     /// What the worker and the jobs started from now on wait through.
     void setClock(Clock &clock);
     /// Whether a Transfer header that no job asked for starts a transfer. The window reads
@@ -119,7 +119,7 @@ private:
     Clock *clock;
     QWorkThread *transferWorker;
     QPointer<KitJob> job;
-    QPointer<QMidiIn> listened; // hands the worker its replies
+    QPointer<ModulePorts> listened; // hands the worker its replies
     bool acceptsUnasked = true;
     bool endPending = false; // a transfer has started whose end is not handed on yet
     std::unique_ptr<Alarm> identifyAlarm;

@@ -134,7 +134,7 @@ void MainWindow::on_connectButton_clicked()
     // An Identify reply during a transfer would be dropped unseen.
     if (refusedWhileTransferring())
         return;
-    if (!midiIn->isPortOpen() || !midiOut->isPortOpen()) {
+    if (!ports->inputOpen() || !ports->outputOpen()) {
         appendLog(QStringLiteral("Connect needs an open MIDI input and output; choose the "
                                  "module's ports in the Device group."));
         return;
@@ -149,6 +149,6 @@ void MainWindow::on_actionReset_triggered()
 {
     if (refusedWhileTransferring())
         return;
-    if (midiOut->isPortOpen() && midiIn->isPortOpen())
+    if (ports->outputOpen() && ports->inputOpen())
         sendToModule(sysex::resetRequest());
 }

@@ -43,7 +43,7 @@ int shownOffset(int column)
 
 void MainWindow::sendPadParameter(quint8 param, quint8 row, quint8 value)
 {
-    if (!midiIn->isPortOpen() || !midiOut->isPortOpen())
+    if (!ports->inputOpen() || !ports->outputOpen())
         return;
     const std::array<QByteArray, 3> messages = sysex::padParameter(param, padNotes[row], value);
     for (const QByteArray &message : messages)
@@ -146,7 +146,7 @@ void MainWindow::on_groupChanged(int row, int group, int instr)
 
 void MainWindow::on_section_clicked(int index)
 {
-    if (!midiOut->isPortOpen())
+    if (!ports->outputOpen())
         return;
     const int row = std::clamp(index, 0, padRowCount - 1);
     sendToModule(sysex::padNote(padNotes[std::size_t(row)]));

@@ -1,8 +1,6 @@
 #include "window/mainwindow.h"
 
-#include "midi/qmidiin.h"
-#include "midi/qmidimessage.h"
-#include "midi/qmidiout.h"
+#include "midi/moduleports.h"
 #include "model/kitrecord.h"
 #include "model/kittext.h"
 #include "transfer/modulesession.h"
@@ -54,14 +52,22 @@ MainWindow::MainWindow(QSettings *windowSettings, QWidget *parent)
 }
 
 MainWindow::MainWindow(QSettings *windowSettings, MidiStart start, QWidget *parent)
-    : QMainWindow(parent), ui(new Ui_MainWindow), settings(windowSettings), midiStart(start)
-{
-    ui->setupUi(this);
-
     // Started in startMidi(): reaching the MIDI system and opening the ports takes longer than
     // showing the window.
-    midiIn = new QMidiIn(this, false);
-    midiOut = new QMidiOut(this, false);
+    : MainWindow(std::make_unique<RtMidiPorts>(nullptr, false), windowSettings, start, parent)
+{
+}
+
+MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *windowSettings,
+        MidiStart start, QWidget *parent)
+    : QMainWindow(parent),
+      ui(new Ui_MainWindow),
+      ports(modulePorts.release()),
+      settings(windowSettings),
+      midiStart(start)
+{
+    ports->setParent(this);
+    ui->setupUi(this);
     lastDir = QStringLiteral(".");
     if (settings)
         lastDir = settings->value(lastFolderKey, lastDir).toString();
@@ -136,7 +142,7 @@ MainWindow::MainWindow(QSettings *windowSettings, MidiStart start, QWidget *pare
         }
     }
 
-    session = new ModuleSession(midiOut, this);
+    session = new ModuleSession(ports, this);
     workThread = session->worker();
     progressBar = new QProgressBar(this);
     progressBar->setMaximumWidth(240);
@@ -149,11 +155,9 @@ MainWindow::MainWindow(QSettings *windowSettings, MidiStart start, QWidget *pare
     connect(workThread, &QWorkThread::readingAgain, this, [this] {
         appendLog(QStringLiteral("The module's replies got out of step; reading again."));
     });
-    session->listenTo(midiIn);
     // What a message means is the session's to say; it reports back what the window shows.
-    connect(midiIn, &QMidiIn::midiMessageReceived, session, &ModuleSession::receive);
-    connect(midiIn, &QMidiIn::midiErrorOccured, this, &MainWindow::midierror_message_slot);
-    connect(midiOut, &QMidiOut::midiErrorOccured, this, &MainWindow::midierror_message_slot);
+    session->listenTo(ports);
+    connect(ports, &ModulePorts::errorOccurred, this, &MainWindow::midierror_message_slot);
     connect(table->verticalHeader(), &QHeaderView::sectionClicked, this,
             &MainWindow::on_section_clicked);
 
@@ -170,9 +174,8 @@ void MainWindow::startMidi()
 {
     if (std::exchange(midiStarted, true) || closingDown)
         return;
-    midiIn->start();
-    midiOut->start();
-    const QString midiFailure = midiIn->startFailure();
+    ports->start();
+    const QString midiFailure = ports->startFailure();
     if (!midiFailure.isEmpty())
         appendLog(QStringLiteral("No MIDI system could be started (%1).").arg(midiFailure));
     refreshDevice();
@@ -251,8 +254,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     portWatch->stop();
     midiStarted = true; // a start still to come would open ports for a window that is gone
-    midiIn->closePort();
-    midiOut->closePort();
+    ports->closeInput();
+    ports->closeOutput();
     if (settings) {
         // A window stopped before it was ever shown has no size or place of its own to keep.
         if (isVisible()) {

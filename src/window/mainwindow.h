@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/midibackend.h"
+#include "midi/moduleports.h"
 #include "model/kitdocument.h"
 #include "model/sysex.h"
 #include "transfer/qworkthread.h"
@@ -14,8 +15,6 @@
 
 class KitJob;
 class ModuleSession;
-class QMidiIn;
-class QMidiOut;
 struct ReadRequest;
 class QComboBox;
 class QLabel;
@@ -45,6 +44,9 @@ public:
         OnceShown, ///< once the window is on screen (or half a second after showAsLastTime())
     };
     MainWindow(QSettings *settings, MidiStart midiStart, QWidget *parent = nullptr);
+    /// A window on `ports`, which it keeps: tests hand it ports that answer in-process.
+    MainWindow(std::unique_ptr<ModulePorts> ports, QSettings *settings, MidiStart midiStart,
+            QWidget *parent = nullptr);
     ~MainWindow() override;
 
     /// Closes the input port, then the output port, then the window, without asking about
@@ -71,8 +73,7 @@ public:
     /// False, after an error box, when no such file can be opened.
     bool loadSoundNames(const QString &fileName);
     /// The window's ports and session, for tests.
-    QMidiIn *inputPort() const { return midiIn; }
-    QMidiOut *outputPort() const { return midiOut; }
+    ModulePorts *modulePorts() const { return ports; }
     ModuleSession *moduleSession() const { return session; }
     /// The kit shown and the voice catalog it is shown with.
     KitDocument &kitDocument() { return document; }
@@ -187,8 +188,7 @@ private:
 
     Ui_MainWindow *ui;
     /// The ports to the module, opened and closed by the window.
-    QMidiIn *midiIn;
-    QMidiOut *midiOut;
+    ModulePorts *ports;
     /// The kit shown and the names it is shown with.
     KitDocument document;
     QLabel *modelLabel;

@@ -54,11 +54,11 @@ void MainWindow::refreshDevice()
 {
     stopTransfer();
     disconnectPortBoxes(ui, this);
-    midiIn->closePort();
-    midiOut->closePort();
+    ports->closeInput();
+    ports->closeOutput();
 
-    const QStringList inputs = midiIn->getPortNames();
-    const QStringList outputs = midiOut->getPortNames();
+    const QStringList inputs = ports->inputNames();
+    const QStringList outputs = ports->outputNames();
     ui->inComboBox->clear();
     ui->outComboBox->clear();
     ui->inComboBox->addItems(inputs);
@@ -69,15 +69,14 @@ void MainWindow::refreshDevice()
     } else {
         const int index = portToOpen(inputs, chosenInput);
         ui->inComboBox->setCurrentIndex(index);
-        midiIn->openPort(unsigned(index));
-        midiIn->ignoreTypes(false, true, true);
+        ports->openInput(index);
     }
     if (outputs.isEmpty()) {
         box::warning(this, QStringLiteral("WARN"), tr("No midi output device available!"));
     } else {
         const int index = portToOpen(outputs, chosenOutput);
         ui->outComboBox->setCurrentIndex(index);
-        midiOut->openPort(unsigned(index));
+        ports->openOutput(index);
     }
 
     // The kit shown stays whole, its name included: a save after this must not lose it.
@@ -102,25 +101,24 @@ void MainWindow::on_refdevPushButton_clicked()
 
 void MainWindow::on_inComboBox_currentIndexChanged(int index)
 {
-    if (index < 0 || index >= midiIn->getPortNames().size()) {
+    if (index < 0 || index >= ports->inputNames().size()) {
         box::warning(this, QStringLiteral("error"), tr("Error midi input device index!"));
         return;
     }
-    midiIn->closePort();
-    midiIn->openPort(unsigned(index));
-    midiIn->ignoreTypes(false, true, true);
+    ports->closeInput();
+    ports->openInput(index);
     chosenInput = ui->inComboBox->itemText(index);
     rememberPort(inputKey, chosenInput);
 }
 
 void MainWindow::on_outComboBox_currentIndexChanged(int index)
 {
-    if (index < 0 || index >= midiOut->getPortNames().size()) {
+    if (index < 0 || index >= ports->outputNames().size()) {
         box::warning(this, QStringLiteral("error"), tr("Error midi output device index!"));
         return;
     }
-    midiOut->closePort();
-    midiOut->openPort(unsigned(index));
+    ports->closeOutput();
+    ports->openOutput(index);
     chosenOutput = ui->outComboBox->itemText(index);
     rememberPort(outputKey, chosenOutput);
 }
@@ -143,7 +141,7 @@ void MainWindow::pollPorts()
 {
     // Without a MIDI system every look would only print the library's complaints again, and a
     // transfer's ports are left alone until it has ended.
-    if (!midiIn->startFailure().isEmpty() || !midiOut->startFailure().isEmpty() || session->busy())
+    if (!ports->startFailure().isEmpty() || session->busy())
         return;
     struct Side
     {
@@ -153,8 +151,8 @@ void MainWindow::pollPorts()
         const char *kind;
     };
     const Side sides[] = {
-        { ui->inComboBox, midiIn->getPortNames(), midiIn->isPortOpen(), "input" },
-        { ui->outComboBox, midiOut->getPortNames(), midiOut->isPortOpen(), "output" },
+        { ui->inComboBox, ports->inputNames(), ports->inputOpen(), "input" },
+        { ui->outComboBox, ports->outputNames(), ports->outputOpen(), "output" },
     };
     for (const Side &side : sides) {
         const QStringList before = items(side.box);
@@ -166,9 +164,9 @@ void MainWindow::pollPorts()
         int index = side.open ? int(side.names.indexOf(shown)) : -1;
         if (side.open && index < 0) {
             if (input)
-                midiIn->closePort();
+                ports->closeInput();
             else
-                midiOut->closePort();
+                ports->closeOutput();
             appendLog(QStringLiteral("MIDI %1 \"%2\" is gone; it was closed.")
                               .arg(QLatin1String(side.kind), shown));
         }
@@ -178,10 +176,9 @@ void MainWindow::pollPorts()
                 && !before.contains(chosen)) {
             index = int(side.names.indexOf(chosen));
             if (input) {
-                midiIn->openPort(unsigned(index));
-                midiIn->ignoreTypes(false, true, true);
+                ports->openInput(index);
             } else {
-                midiOut->openPort(unsigned(index));
+                ports->openOutput(index);
             }
             appendLog(QStringLiteral("MIDI %1 \"%2\" is back; it was opened.")
                               .arg(QLatin1String(side.kind), chosen));
@@ -201,15 +198,15 @@ void MainWindow::fillPortBox(QComboBox *box, const QStringList &names, int open)
 
 void MainWindow::on_action_D_triggered()
 {
-    const QStringList inputs = midiIn->getPortNames();
-    const QStringList outputs = midiOut->getPortNames();
+    const QStringList inputs = ports->inputNames();
+    const QStringList outputs = ports->outputNames();
     if (!box::confirm(this, QStringLiteral("info"),
                 QStringLiteral("Are you sure disconnect from device?")))
         return;
 
-    midiIn->closePort();
+    ports->closeInput();
     fillPortBox(ui->inComboBox, inputs, -1);
-    midiOut->closePort();
+    ports->closeOutput();
     fillPortBox(ui->outComboBox, outputs, -1);
     session->forgetModel();
 }

@@ -57,3 +57,9 @@ QList<QByteArray> FakeLine::sent() const
     std::lock_guard<std::mutex> locker(lock);
     return messages;
 }
+
+void FakeLine::clear()
+{
+    std::lock_guard<std::mutex> locker(lock);
+    messages.clear();
+}

@@ -30,6 +30,8 @@ public:
     int pump();
     /// Everything sent so far, in order; any thread.
     QList<QByteArray> sent() const;
+    /// Forgets what was sent so far.
+    void clear();
 
 private:
     Receiver receiver;

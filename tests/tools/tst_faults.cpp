@@ -497,7 +497,7 @@ void TestFaults::floodOfForeignMessagesIsIgnored()
     QVERIFY(log().contains("Kit 1 Load OK"));
     const QStringList logBefore = log();
     connect(
-            window->inputPort(), &QMidiIn::midiMessageReceived, this, [this] { ++delivered; },
+            window->modulePorts(), &ModulePorts::received, this, [this] { ++delivered; },
             Qt::DirectConnection);
     const qint64 residentBefore = residentBytes();
 

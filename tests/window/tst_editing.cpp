@@ -1,11 +1,7 @@
-#include "midi/qmidiin.h"
-#include "midi/qmidiout.h"
 #include "model/kitrecord.h"
 #include "model/soundnames.h"
 #include "model/sysex.h"
 #include "support/celledit.h"
-#include "support/jackserver.h"
-#include "support/midipeer.h"
 #include "support/modalanswerer.h"
 #include "support/windowstate.h"
 #include "support/workdir.h"
@@ -24,7 +20,7 @@
 #include <functional>
 
 // Editing the table sends every committed change to the module, byte for byte; the test plays
-// the module on JACK ports.
+// the module in-process.
 class TestEditing : public QObject
 {
     Q_OBJECT
@@ -83,7 +79,7 @@ private:
     {
         return [value](QWidget *editor) { qobject_cast<QSpinBox *>(editor)->setValue(value); };
     }
-    /// Every message the module got, up to a marker note sent last.
+    /// Every message the module got since the last call.
     QList<QByteArray> sentSoFar();
     QString cell(int row, int column) const { return table()->item(row, column)->text(); }
     QTableWidget *table() const { return window->findChild<QTableWidget *>("tableWidget"); }
@@ -100,10 +96,8 @@ private:
         return bytes;
     }
 
-    JackServer server;
     QTemporaryDir workDir;
-    MidiPeer *peer = nullptr;
-    int sink = -1;
+    FakePorts *ports = nullptr;
     ModalAnswerer *answerer = nullptr;
     MainWindow *window = nullptr;
     VoiceLists names;
@@ -113,8 +107,6 @@ Q_DECLARE_METATYPE(std::function<void(TestEditing *)>)
 
 void TestEditing::initTestCase()
 {
-    QString error;
-    QVERIFY2(server.start(&error), qPrintable(error));
     QFile file(buildFile("NV2400_SoundName.bin"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     names = *readSoundNames(file);
@@ -122,14 +114,11 @@ void TestEditing::initTestCase()
 
 void TestEditing::init()
 {
-    peer = new MidiPeer;
-    peer->addSource("module out");
-    sink = peer->addSink("module in");
     answerer = new ModalAnswerer(this);
-    window = new MainWindow;
+    window = windowOnFakePorts(ports);
     window->setFileChooser(answerer->fileChooser());
     window->kitDocument().catalog = VoiceCatalog::fromVoices(names);
-    QVERIFY(window->inputPort()->isPortOpen() && window->outputPort()->isPortOpen());
+    QVERIFY(window->modulePorts()->inputOpen() && window->modulePorts()->outputOpen());
 
     KitRecord kit;
     kit.magic = KitRecord::Magic;
@@ -143,7 +132,6 @@ void TestEditing::cleanup()
 {
     delete window;
     window = nullptr;
-    delete peer;
     delete answerer;
 }
 
@@ -154,15 +142,9 @@ void TestEditing::edit(int row, int column, const Change &change)
 
 QList<QByteArray> TestEditing::sentSoFar()
 {
-    const QByteArray marker = QByteArray::fromHex("997f01");
-    window->outputPort()->send(marker);
-    QElapsedTimer waited;
-    waited.start();
-    while (!peer->received(sink).contains(marker) && waited.elapsed() < 5000)
-        QTest::qWait(5);
-    QList<QByteArray> sent = peer->received(sink);
-    sent.removeAll(marker);
-    peer->clear();
+    // The window sends on the GUI thread, at once.
+    const QList<QByteArray> sent = ports->sent();
+    ports->clearSent();
     return sent;
 }
 
@@ -278,7 +260,7 @@ void TestEditing::pitchFromAKitIsClamped()
 
 void TestEditing::onlyTheOutputOpen()
 {
-    window->inputPort()->closePort();
+    window->modulePorts()->closeInput();
     edit(16, 3, spin(1));
     edit(16, 0, pick("TOM"));
     window->findChild<QTableWidget *>("tableWidget")->verticalHeader()->sectionClicked(21);
@@ -560,7 +542,7 @@ void TestEditing::unsavedEditsAskBeforeClosing()
         QCOMPARE(answerer->boxes.first(),
                 (ModalAnswerer::Box{ "question", "Discard unsaved changes?" }));
     QCOMPARE(window->isVisible(), !closed);
-    QCOMPARE(window->outputPort()->isPortOpen(), !closed);
+    QCOMPARE(window->modulePorts()->outputOpen(), !closed);
 
     // A stop signal has no one to ask: the window closes whatever it holds.
     answerer->clear();

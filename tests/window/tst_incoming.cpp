@@ -3,9 +3,7 @@
 #include "model/kitfile.h"
 #include "model/kitrecord.h"
 #include "model/sysex.h"
-#include "support/jackserver.h"
 #include "support/manualclock.h"
-#include "support/midipeer.h"
 #include "support/modalanswerer.h"
 #include "support/windowstate.h"
 #include "support/workdir.h"
@@ -60,21 +58,15 @@ private slots:
 
 private:
     void openWindow();
-    void fromModule(const QByteArray &message) { peer->send(source, message); }
+    void fromModule(const QByteArray &message) { ports->line().deliver(message); }
     /// Presses Connect and answers it as the module would.
     void connectAs(const QByteArray &reply)
     {
         window->findChild<QPushButton *>("connectButton")->click();
         fromModule(reply);
     }
-    QList<QByteArray> sent() const
-    {
-        QList<QByteArray> messages = peer->received(sink);
-        messages.removeAll(outgoingMarker);
-        return messages;
-    }
-    /// Waits until every message sent so far from the module has been handled, and everything
-    /// the editor sent has reached the module.
+    QList<QByteArray> sent() const { return ports->sent(); }
+    /// Hands the window every message sent so far from the module.
     void settle();
     ReadRequest::Kind readAskedFor() const { return window->moduleSession()->readAskedFor().kind; }
     void fillKitLists(int count);
@@ -87,13 +79,8 @@ private:
     QString modelLabel() const { return window->statusBar()->findChild<QLabel *>()->text(); }
     static QByteArray identifyReply(int model, qint32 kits, const QByteArray &generated);
 
-    // A note the editor never plays itself; settle() sends it through the editor's output.
-    const QByteArray outgoingMarker = QByteArray::fromHex("9f7f01");
-    JackServer server;
     QTemporaryDir workDir;
-    MidiPeer *peer = nullptr;
-    int source = -1;
-    int sink = -1;
+    FakePorts *ports = nullptr;
     ModalAnswerer *answerer = nullptr;
     MainWindow *window = nullptr;
 };
@@ -109,16 +96,11 @@ QByteArray TestIncoming::identifyReply(int model, qint32 kits, const QByteArray 
 
 void TestIncoming::initTestCase()
 {
-    QString error;
-    QVERIFY2(server.start(&error), qPrintable(error));
     QVERIFY(enterWorkDir(workDir.path()));
 }
 
 void TestIncoming::init()
 {
-    peer = new MidiPeer;
-    source = peer->addSource("module out");
-    sink = peer->addSink("module in");
     answerer = new ModalAnswerer(this);
     openWindow();
 }
@@ -127,30 +109,21 @@ void TestIncoming::cleanup()
 {
     delete window;
     window = nullptr;
-    delete peer;
     delete answerer;
 }
 
 void TestIncoming::openWindow()
 {
-    window = new MainWindow;
+    window = windowOnFakePorts(ports);
     window->setFileChooser(answerer->fileChooser());
-    QVERIFY(window->inputPort()->isPortOpen() && window->outputPort()->isPortOpen());
+    QVERIFY(window->modulePorts()->inputOpen() && window->modulePorts()->outputOpen());
     QVERIFY(answerer->boxes.isEmpty());
 }
 
 void TestIncoming::settle()
 {
-    // A Reset reply shows one box and changes nothing else: once it is up, everything the
-    // module sent before it has been handled.
-    const int before = answerer->boxes.size();
-    fromModule(sysex::resetReply());
-    QTRY_COMPARE(answerer->boxes.size(), before + 1);
-    QCOMPARE(answerer->boxes.takeLast(), (Box{ "INFORMATION", "Device reset ok." }));
-    // JACK keeps a port's messages in order: once a marker sent now has arrived, so has
-    // everything the editor sent before it (a fixed wait falls short on a loaded machine).
-    window->outputPort()->send(outgoingMarker);
-    QTRY_VERIFY(peer->received(sink).contains(outgoingMarker));
+    // A message handled may answer, and an answer may be handled in turn.
+    while (ports->line().pump() > 0) { }
 }
 
 void TestIncoming::fillKitLists(int count)
@@ -453,10 +426,9 @@ void TestIncoming::connectAndResetNeedBothPorts()
     reset->trigger();
     QTRY_COMPARE(sent(), (QList<QByteArray>{ sysex::identifyRequest(), sysex::resetRequest() }));
 
-    window->inputPort()->closePort();
+    window->modulePorts()->closeInput();
     connectButton->click();
     reset->trigger();
-    QTest::qWait(200);
     QCOMPARE(sent().size(), 2);
     QVERIFY(answerer->boxes.isEmpty());
     QCOMPARE(log(),
@@ -505,7 +477,7 @@ void TestIncoming::identifyRepliesNobodyHereAskedForKeepTheKit()
     settle();
     auto *name = window->findChild<QLineEdit *>("kitNameEdit");
     name->setText("Unsaved"); // an edit saved nowhere
-    peer->clear();
+    ports->clearSent();
     window->findChild<QTextEdit *>("textEdit")->clear();
 
     // padcraft-cli identify, say, asked the same module.

@@ -104,7 +104,7 @@ void TestMidiPorts::openWindow()
 void TestMidiPorts::recordInput()
 {
     connect(
-            window->inputPort(), &QMidiIn::midiMessageReceived, this,
+            window->modulePorts(), &ModulePorts::received, this,
             [this](const QMidiMessage &message) {
                 QVERIFY(QThread::currentThread() == thread());
                 const std::vector<unsigned char> data = message.getSysExData();
@@ -144,15 +144,15 @@ void TestMidiPorts::startupOpensTheLastPortOfEachList()
     QCOMPARE(box("outComboBox")->count(), 2);
     QCOMPARE(box("outComboBox")->currentIndex(), 1);
     QVERIFY(box("outComboBox")->currentText().endsWith(":D"));
-    QVERIFY(window->inputPort()->isPortOpen());
-    QVERIFY(window->outputPort()->isPortOpen());
+    QVERIFY(window->modulePorts()->inputOpen());
+    QVERIFY(window->modulePorts()->outputOpen());
 
     recordInput();
     peer->send(a, QByteArray::fromHex("f0010101f7"));
     peer->send(b, QByteArray::fromHex("f0020202f7"));
     QTRY_COMPARE(delivered, QList<QByteArray>{ QByteArray::fromHex("f0020202f7") });
 
-    window->outputPort()->send(QByteArray::fromHex("99267f"));
+    window->modulePorts()->send(QByteArray::fromHex("99267f"));
     QVERIFY(peerSinkGets(d, QByteArray::fromHex("99267f")));
     QVERIFY(peer->received(c).isEmpty());
 }
@@ -165,8 +165,8 @@ void TestMidiPorts::noPortsGiveTwoWarnings()
     QCOMPARE(answerer->boxes, expected);
     QCOMPARE(box("inComboBox")->count(), 0);
     QCOMPARE(box("outComboBox")->count(), 0);
-    QVERIFY(!window->inputPort()->isPortOpen());
-    QVERIFY(!window->outputPort()->isPortOpen());
+    QVERIFY(!window->modulePorts()->inputOpen());
+    QVERIFY(!window->modulePorts()->outputOpen());
     QCOMPARE(log(), QString());
 }
 
@@ -209,12 +209,12 @@ void TestMidiPorts::sendsExactBytes()
     peer->addSource("module");
     const int sink = peer->addSink("module in");
     openWindow();
-    window->outputPort()->send(QByteArray::fromHex("99267f"));
-    window->outputPort()->send(QByteArray::fromHex("b96317"));
+    window->modulePorts()->send(QByteArray::fromHex("99267f"));
+    window->modulePorts()->send(QByteArray::fromHex("b96317"));
     QByteArray kitSave = QByteArray::fromHex("f07f515a4a7f02") + QByteArray(271, '\x15');
     kitSave += '\xf7';
     QCOMPARE(kitSave.size(), 279);
-    window->outputPort()->send(kitSave);
+    window->modulePorts()->send(kitSave);
 
     const QList<QByteArray> expected{ QByteArray::fromHex("99267f"), QByteArray::fromHex("b96317"),
         kitSave };
@@ -234,7 +234,7 @@ void TestMidiPorts::sendersOnTwoThreadsKeepMessagesWhole()
                 + QByteArray(16, char(sender)) + '\xf7';
     };
     std::atomic<int> started{ 0 };
-    QMidiOut *out = window->outputPort();
+    ModulePorts *out = window->modulePorts();
     const auto sendAll = [&message, &started, out](int sender) {
         // Both senders begin together, so that their messages interleave.
         ++started;
@@ -266,11 +266,11 @@ void TestMidiPorts::closedOutputSendsNothing()
     peer->addSource("module");
     const int sink = peer->addSink("module in");
     openWindow();
-    window->outputPort()->closePort();
+    window->modulePorts()->closeOutput();
 
-    QVERIFY(!window->outputPort()->send(QByteArray::fromHex("f01234567865432101f7")));
-    QVERIFY(!window->outputPort()->send(QByteArray::fromHex("99267f")));
-    QVERIFY(!window->outputPort()->send(QByteArray::fromHex("b96317")));
+    QVERIFY(!window->modulePorts()->send(QByteArray::fromHex("f01234567865432101f7")));
+    QVERIFY(!window->modulePorts()->send(QByteArray::fromHex("99267f")));
+    QVERIFY(!window->modulePorts()->send(QByteArray::fromHex("b96317")));
     QTest::qWait(200);
     QVERIFY(peer->received(sink).isEmpty());
     QCOMPARE(log(), QString());
@@ -304,7 +304,7 @@ void TestMidiPorts::refreshReopensTheLastPorts()
     recordInput();
     peer->send(e, QByteArray::fromHex("f00e0ef7"));
     QTRY_COMPARE(delivered.size(), 1);
-    window->outputPort()->send(QByteArray::fromHex("992401"));
+    window->modulePorts()->send(QByteArray::fromHex("992401"));
     QVERIFY(peerSinkGets(f, QByteArray::fromHex("992401")));
 }
 
@@ -326,8 +326,8 @@ void TestMidiPorts::disconnect()
     window->findChild<QAction *>("action_D")->trigger();
 
     QCOMPARE(answerer->boxes, (QList<Box>{ { "info", "Are you sure disconnect from device?" } }));
-    QCOMPARE(window->inputPort()->isPortOpen(), !confirmed);
-    QCOMPARE(window->outputPort()->isPortOpen(), !confirmed);
+    QCOMPARE(window->modulePorts()->inputOpen(), !confirmed);
+    QCOMPARE(window->modulePorts()->outputOpen(), !confirmed);
     QCOMPARE(window->moduleSession()->identity().model, confirmed ? -1 : 1);
     QCOMPARE(box("inComboBox")->count(), 1);
     QCOMPARE(box("inComboBox")->currentIndex(), confirmed ? -1 : 0);
@@ -352,7 +352,7 @@ void TestMidiPorts::pickingAPortOpensIt()
 
     peer->send(a, QByteArray::fromHex("f00a0af7"));
     QTRY_COMPARE(delivered.size(), 1);
-    window->outputPort()->send(QByteArray::fromHex("992802"));
+    window->modulePorts()->send(QByteArray::fromHex("992802"));
     QVERIFY(peerSinkGets(c, QByteArray::fromHex("992802")));
 }
 
@@ -377,7 +377,8 @@ void TestMidiPorts::errorsFromAnotherThreadReachTheLog()
 {
     peer->addSink("C");
     openWindow();
-    QScopedPointer<QThread> thread(QThread::create([this] { window->outputPort()->openPort(99); }));
+    QScopedPointer<QThread> thread(
+            QThread::create([this] { window->modulePorts()->openOutput(99); }));
     thread->start();
     QVERIFY(thread->wait(5000));
     QTRY_VERIFY(!log().isEmpty());
@@ -460,15 +461,15 @@ void TestMidiPorts::ownPortsAreNotListed()
     openWindow();
     if (!othersFirst)
         startOther();
-    QVERIFY(window->inputPort()->isPortOpen() && window->outputPort()->isPortOpen());
+    QVERIFY(window->modulePorts()->inputOpen() && window->modulePorts()->outputOpen());
 
     const QStringList everySource = jackSources();
     const QStringList everyDestination = jackDestinations();
     // Two of each kind end in the default port name: the other program's and the editor's.
     QCOMPARE(everySource.filter(":RtMidi Output").size(), 2);
     QCOMPARE(everyDestination.filter(":RtMidi Input").size(), 2);
-    const QStringList inputs = window->inputPort()->getPortNames();
-    const QStringList outputs = window->outputPort()->getPortNames();
+    const QStringList inputs = window->modulePorts()->inputNames();
+    const QStringList outputs = window->modulePorts()->outputNames();
     QCOMPARE(inputs.size(), everySource.size() - 1);
     QCOMPARE(outputs.size(), everyDestination.size() - 1);
     QCOMPARE(inputs.filter(":RtMidi Output").size(), 1);
@@ -480,7 +481,7 @@ void TestMidiPorts::ownPortsAreNotListed()
     auto *inBox = window->findChild<QComboBox *>("inComboBox");
     inBox->setCurrentIndex(inBox->findText(other));
     QCOMPARE(inBox->currentText(), other);
-    QVERIFY(window->inputPort()->isPortOpen());
+    QVERIFY(window->modulePorts()->inputOpen());
     std::vector<unsigned char> note{ 0x99, 0x26, 0x40 };
     otherOut->sendMessage(&note);
     QTRY_COMPARE(delivered.size(), 1);
@@ -524,9 +525,9 @@ void TestMidiPorts::chosenPortsAreRememberedByName()
 
     // Plugged in again while nothing is open on that side, the chosen port is opened.
     peer->removeSource(f);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->inputPort()->isPortOpen(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->modulePorts()->inputOpen(), 3000);
     const int back = peer->addSource("B");
-    QTRY_VERIFY_WITH_TIMEOUT(window->inputPort()->isPortOpen(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->modulePorts()->inputOpen(), 3000);
     QVERIFY(box("inComboBox")->currentText().endsWith(":B"));
     QVERIFY2(log().endsWith(QStringLiteral("MIDI input \"%1\" is back; it was opened.")
                                     .arg(box("inComboBox")->currentText())),
@@ -553,17 +554,17 @@ void TestMidiPorts::portsThatComeAndGoAreListed()
     QTRY_COMPARE_WITH_TIMEOUT(box("outComboBox")->count(), 2, 3000);
     QVERIFY(box("inComboBox")->currentText().endsWith(":A"));
     QVERIFY(box("outComboBox")->currentText().endsWith(":C"));
-    QVERIFY(window->inputPort()->isPortOpen());
+    QVERIFY(window->modulePorts()->inputOpen());
     QCOMPARE(log(), before);
 
     // The open input goes: it is closed and logged, and nothing else changes.
     const QString name = box("inComboBox")->currentText();
     peer->removeSource(a);
     QTRY_COMPARE_WITH_TIMEOUT(box("inComboBox")->count(), 1, 3000);
-    QVERIFY(!window->inputPort()->isPortOpen());
+    QVERIFY(!window->modulePorts()->inputOpen());
     QCOMPARE(box("inComboBox")->currentIndex(), -1);
     QVERIFY(log().endsWith(QStringLiteral("MIDI input \"%1\" is gone; it was closed.").arg(name)));
-    QVERIFY(window->outputPort()->isPortOpen());
+    QVERIFY(window->modulePorts()->outputOpen());
     QVERIFY(box("outComboBox")->currentText().endsWith(":C"));
     QCOMPARE(window->moduleSession()->identity().model, 0);
     QCOMPARE(box("kitComboBox")->count(), 2);

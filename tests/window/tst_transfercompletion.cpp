@@ -2,8 +2,6 @@
 #include "model/soundnames.h"
 #include "model/sysex.h"
 #include "support/filesizelimit.h"
-#include "support/jackserver.h"
-#include "support/midipeer.h"
 #include "support/modalanswerer.h"
 #include "support/windowstate.h"
 #include "support/workdir.h"
@@ -25,7 +23,7 @@
 
 using Box = ModalAnswerer::Box;
 
-// What a finished transfer leaves behind, with the test playing the module on JACK ports.
+// What a finished transfer leaves behind, with the test playing the module in-process.
 class TestTransferCompletion : public QObject
 {
     Q_OBJECT
@@ -44,6 +42,9 @@ private slots:
     void closingTheWindowDuringATransfer();
 
 private:
+    /// The module answers through `answer`, one message at a time: the GUI thread and the
+    /// worker both send.
+    void respond(const std::function<QList<QByteArray>(const QByteArray &)> &answer);
     void serveKitsOf(int byteCount);
     void serveModule();
     void selectKit(int index)
@@ -61,11 +62,8 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
     }
 
-    JackServer server;
     QTemporaryDir workDir;
-    MidiPeer *peer = nullptr;
-    int source = -1;
-    int sink = -1;
+    FakePorts *ports = nullptr;
     std::shared_ptr<VirtualModule> module;
     ModalAnswerer *answerer = nullptr;
     MainWindow *window = nullptr;
@@ -73,19 +71,14 @@ private:
 
 void TestTransferCompletion::initTestCase()
 {
-    QString error;
-    QVERIFY2(server.start(&error), qPrintable(error));
     QVERIFY(enterWorkDir(workDir.path()));
 }
 
 void TestTransferCompletion::init()
 {
-    peer = new MidiPeer;
-    source = peer->addSource("module out");
-    sink = peer->addSink("module in");
     module = std::make_shared<VirtualModule>(ModuleOptions{});
     answerer = new ModalAnswerer(this);
-    window = new MainWindow;
+    window = windowOnFakePorts(ports);
     window->setFileChooser(answerer->fileChooser());
     QVERIFY(answerer->boxes.isEmpty());
     // As after the module's identification: the kit's voices can be shown.
@@ -105,22 +98,30 @@ void TestTransferCompletion::cleanup()
 {
     delete window;
     window = nullptr;
-    delete peer;
     delete answerer;
+}
+
+void TestTransferCompletion::respond(
+        const std::function<QList<QByteArray>(const QByteArray &)> &answer)
+{
+    auto lock = std::make_shared<std::mutex>();
+    ports->line().setResponder([lock, answer](const QByteArray &message) {
+        std::lock_guard<std::mutex> guard(*lock);
+        return answer(message);
+    });
 }
 
 void TestTransferCompletion::serveModule()
 {
     std::shared_ptr<VirtualModule> served = module;
-    peer->setResponder(
-            sink, source, [served](const QByteArray &message) { return served->receive(message); });
+    respond([served](const QByteArray &message) { return served->receive(message); });
 }
 
 // A module whose kit reads deliver `byteCount` bytes: its kits with a few bytes more or less.
 void TestTransferCompletion::serveKitsOf(int byteCount)
 {
     std::shared_ptr<VirtualModule> served = module;
-    peer->setResponder(sink, source, [served, byteCount](const QByteArray &message) {
+    respond([served, byteCount](const QByteArray &message) {
         if (sysex::classifyRequest(message) == sysex::Request::KitRead) {
             const quint32 start = VirtualModule::memoryBase + 236 * sysex::requestValue(message);
             return QList<QByteArray>{ sysex::transferHeader({ start, 1, quint16(byteCount) }) };
@@ -231,7 +232,7 @@ void TestTransferCompletion::incompleteBackupIsNotWritten()
 {
     // A module that answers every chunk with an empty piece: no chunk of what was asked.
     std::shared_ptr<VirtualModule> served = module;
-    peer->setResponder(sink, source, [served](const QByteArray &message) {
+    respond([served](const QByteArray &message) {
         if (sysex::classifyRequest(message) == sysex::Request::ChunkRead)
             return QList<QByteArray>{ QByteArray::fromHex("f07f7e7d0000f7") };
         return served->receive(message);
@@ -245,7 +246,7 @@ void TestTransferCompletion::incompleteBackupIsNotWritten()
 void TestTransferCompletion::closingTheWindowDuringATransfer()
 {
     std::shared_ptr<VirtualModule> served = module;
-    peer->setResponder(sink, source, [served](const QByteArray &message) {
+    respond([served](const QByteArray &message) {
         if (sysex::classifyRequest(message) == sysex::Request::ChunkRead)
             return QList<QByteArray>(); // the module goes quiet
         return served->receive(message);

@@ -1,9 +1,7 @@
 #include "modulelink.h"
 
+#include "midi/moduleports.h"
 #include "midi/portchoice.h"
-#include "midi/qmidiin.h"
-#include "midi/qmidimessage.h"
-#include "midi/qmidiout.h"
 #include "transfer/kitjob.h"
 #include "transfer/modulesession.h"
 
@@ -11,54 +9,48 @@
 #include <QTimer>
 
 ModuleLink::ModuleLink(QObject *parent)
-    : QObject(parent),
-      in(new QMidiIn(this)),
-      out(new QMidiOut(this)),
-      session(new ModuleSession(out, this))
+    : QObject(parent), ports(new RtMidiPorts(this)), session(new ModuleSession(ports, this))
 {
     // Only a job's reads are wanted; anything else the module sends is left alone.
     session->setAcceptsUnaskedTransfers(false);
-    // The worker judges chunk replies as they arrive; this link then frees every message.
-    session->listenTo(in);
-    connect(in, &QMidiIn::midiMessageReceived, session, &ModuleSession::receive);
+    session->listenTo(ports);
 }
 
 ModuleLink::~ModuleLink()
 {
     // The worker ends before the ports close under it.
     session->stopTransfer();
-    in->closePort();
-    out->closePort();
+    ports->closeInput();
+    ports->closeOutput();
 }
 QString ModuleLink::startFailure() const
 {
-    return in->startFailure().isEmpty() ? out->startFailure() : in->startFailure();
+    return ports->startFailure();
 }
 
-QStringList ModuleLink::inputs() const
+QStringList ModuleLink::inputs()
 {
-    return in->getPortNames();
+    return ports->inputNames();
 }
 
-QStringList ModuleLink::outputs() const
+QStringList ModuleLink::outputs()
 {
-    return out->getPortNames();
+    return ports->outputNames();
 }
 
 bool ModuleLink::open(const QString &inPort, const QString &outPort, QString *error)
 {
-    const QStringList inputList = in->getPortNames();
-    const QStringList outputList = out->getPortNames();
+    const QStringList inputList = ports->inputNames();
+    const QStringList outputList = ports->outputNames();
     const int input = choosePort(inputList, inPort, QStringLiteral("input"), error);
     if (input < 0)
         return false;
     const int output = choosePort(outputList, outPort, QStringLiteral("output"), error);
     if (output < 0)
         return false;
-    in->openPort(unsigned(input));
-    in->ignoreTypes(false, true, true);
-    out->openPort(unsigned(output));
-    if (!in->isPortOpen() || !out->isPortOpen()) {
+    ports->openInput(input);
+    ports->openOutput(output);
+    if (!ports->inputOpen() || !ports->outputOpen()) {
         *error = QStringLiteral("the MIDI ports could not be opened");
         return false;
     }

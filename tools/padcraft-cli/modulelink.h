@@ -6,9 +6,8 @@
 #include <optional>
 
 class KitJob;
+class ModulePorts;
 class ModuleSession;
-class QMidiIn;
-class QMidiOut;
 
 /// The command-line tool's connection to the module: the two ports and the module session
 /// the window uses too, driven without a window.
@@ -22,8 +21,8 @@ public:
 
     /// Why no MIDI system could be started; empty when one runs.
     QString startFailure() const;
-    QStringList inputs() const;
-    QStringList outputs() const;
+    QStringList inputs();
+    QStringList outputs();
     /// Opens the ports that `inPort` and `outPort` choose (see choosePort()). False, with a
     /// one-line reason in `error`, when one of them is not there.
     bool open(const QString &inPort, const QString &outPort, QString *error);
@@ -37,8 +36,7 @@ public:
     void run(KitJob *job);
 
 private:
-    QMidiIn *in;
-    QMidiOut *out;
+    ModulePorts *ports;
     ModuleSession *session;
     QString inName;
     QString outName;
