@@ -1,27 +1,13 @@
 #include "support/modulerig.h"
 
-#include "model/kitrecord.h"
-#include "support/workdir.h"
 #include "window/mainwindow.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
-#include <QPushButton>
-#include <QTextEdit>
-#include <QtTest>
-
-ModuleRig::~ModuleRig() = default;
 
 bool ModuleRig::startRig(QString *error, bool withSoundNames)
 {
-    if (!server.start(error))
-        return false;
-    if (!enterWorkDir(workDir.path(), withSoundNames)) {
-        *error = QStringLiteral("cannot work in %1").arg(workDir.path());
-        return false;
-    }
-    return true;
+    return server.start(error) && enterRigDir(error, withSoundNames);
 }
 
 void ModuleRig::resetRig(QObject *testObject)
@@ -59,35 +45,4 @@ bool ModuleRig::openWindow(bool realFileDialogs)
     return answerer->boxes.isEmpty()
             && window->findChild<QComboBox *>("inComboBox")->currentText().startsWith("Padcraft")
             && window->findChild<QComboBox *>("outComboBox")->currentText().startsWith("Padcraft");
-}
-
-void ModuleRig::connectToModule()
-{
-    window->findChild<QPushButton *>("connectButton")->click();
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("Kit 1 Load OK") || !answerer->boxes.isEmpty(),
-            qPrintable(whatHappened()), 15000);
-}
-
-QStringList ModuleRig::log() const
-{
-    return window->findChild<QTextEdit *>("textEdit")->toPlainText().split('\n');
-}
-
-QString ModuleRig::whatHappened()
-{
-    const QStringList trace = module.trace();
-    return "module: " + trace.mid(std::max(0, int(trace.size()) - 6)).join(" | ")
-            + "\nlog: " + (window ? log().join(" | ") : QString());
-}
-
-QString ModuleRig::folder(const QString &name) const
-{
-    QDir(workDir.path()).mkpath(name);
-    return filePath(name);
-}
-
-QByteArray ModuleRig::readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -2,7 +2,10 @@
 #include "model/kitrecord.h"
 #include "model/kittext.h"
 #include "model/safewrite.h"
-#include "support/modulerig.h"
+#include "model/sysex.h"
+#include "support/fakeports.h"
+#include "support/inprocessrig.h"
+#include "support/windowstate.h"
 #include "virtualmodule.h"
 #include "window/mainwindow.h"
 
@@ -21,8 +24,8 @@
 
 using Box = ModalAnswerer::Box;
 
-// The Kits menu, backing up and restoring against the virtual module over a private JACK server.
-class TestKitsMenu : public QObject, public ModuleRig
+// The Kits menu, backing up and restoring against the virtual module in-process.
+class TestKitsMenu : public QObject, public InProcessRig
 {
     Q_OBJECT
 
@@ -41,9 +44,10 @@ private slots:
 
 private:
     // Real file dialogs here: these rows prove that a folder can be picked for a restore.
-    bool startWithWindow(const QStringList &arguments = {})
+    bool startWithWindow(const ModuleOptions &options = {})
     {
-        return startModule(arguments) && openWindow(true);
+        startModule(options);
+        return openWindow(true);
     }
     void trigger(const char *action) { window->findChild<QAction *>(action)->trigger(); }
     QProgressDialog *progress() const
@@ -82,7 +86,7 @@ void TestKitsMenu::saveEditedKit(int slot, int volume)
 
 void TestKitsMenu::menuComesAfterOptions()
 {
-    window = new MainWindow;
+    window = windowOnFakePorts(ports);
     QStringList titles;
     for (QAction *action : window->menuBar()->actions())
         titles << action->text();
@@ -116,8 +120,12 @@ void TestKitsMenu::refusedWhenItCannotRun()
     QFETCH(QString, action);
     QFETCH(bool, transferring);
     QFETCH(Box, box);
-    QVERIFY(startWithWindow({ "--pace" })); // slow enough to catch a transfer running
+    QVERIFY(startWithWindow());
     if (transferring) {
+        // Kit 1's transfer starts and waits for its first chunk.
+        holdAnswers([](const QByteArray &message) {
+            return sysex::classifyRequest(message) == sysex::Request::ChunkRead;
+        });
         window->findChild<QPushButton *>("connectButton")->click();
         QTRY_VERIFY(window->findChild<QThread *>()->isRunning());
     }
@@ -178,7 +186,9 @@ void TestKitsMenu::backupThenRestoreBringsTheKitsBack()
 
 void TestKitsMenu::restoreThatReadsBackSomethingElseStops()
 {
-    QVERIFY(startWithWindow({ "--save-altered" }));
+    ModuleOptions options;
+    options.saveAltered = true;
+    QVERIFY(startWithWindow(options));
     connectToModule();
     const QString files = folder("altered");
     QCOMPARE(writeWholeFile(files + "/a.kit", memoryKit(1)), FileWrite::Written);
@@ -192,22 +202,27 @@ void TestKitsMenu::restoreThatReadsBackSomethingElseStops()
     const QString report = "Restore stopped: 0 of 2 kits restored and verified.";
     QCOMPARE(answerer->boxes[1], (Box{ "error", failure + "\n\n" + report }));
     QCOMPARE(log().mid(log().size() - 2), QStringList({ failure, report }));
-    QVERIFY(module.trace().contains("event saved kit 2"));
-    QVERIFY(!module.trace().contains("event saved kit 5"));
+    QVERIFY(moduleTrace().contains("event saved kit 2"));
+    QVERIFY(!moduleTrace().contains("event saved kit 5"));
 }
 
 void TestKitsMenu::cancelledBackupLeavesOnlyWholeFiles()
 {
-    QVERIFY(startWithWindow({ "--pace" }));
+    QVERIFY(startWithWindow());
     connectToModule();
     const QString backup = folder("cancelled");
+    // The backup waits at kit 4 until the user has cancelled.
+    holdAnswers([](const QByteArray &message) {
+        return sysex::classifyRequest(message) == sysex::Request::KitRead
+                && sysex::requestValue(message) >= 3;
+    });
     answerer->queueFile(backup);
     trigger("actionBackUpKits");
-    // "Kit 3 of 16" or later: the label may move on between two looks.
     QTRY_VERIFY_WITH_TIMEOUT(progress()->labelText().section(' ', 1, 1).toInt() >= 3, 15000);
     // One measure of how far it got: the dialog's, not a bar of each kit's bytes beside it.
     QVERIFY(window->statusBar()->findChild<QProgressBar *>()->isHidden());
     progress()->findChild<QPushButton *>()->click();
+    release();
     QTRY_VERIFY_WITH_TIMEOUT(log().last().startsWith("Backup cancelled: "), 15000);
 
     const QStringList files = QDir(backup).entryList(QDir::Files | QDir::Hidden);
@@ -226,7 +241,9 @@ void TestKitsMenu::kitThatCannotBeReadEndsTheBackup()
 {
     // Kit 1 at connecting and again in the backup take 16 chunks; kit 2 gets two more, then
     // its transfer times out, and the module answers nothing after.
-    QVERIFY(startWithWindow({ "--silent-after", "18" }));
+    ModuleOptions options;
+    options.silentAfter = 18;
+    QVERIFY(startWithWindow(options));
     connectToModule();
     const QString backup = folder("silent");
     answerer->queueFile(backup);

@@ -2,6 +2,7 @@
 #include "model/soundnames.h"
 #include "model/sysex.h"
 #include "support/filesizelimit.h"
+#include "support/inprocessrig.h"
 #include "support/modalanswerer.h"
 #include "support/windowstate.h"
 #include "support/workdir.h"
@@ -23,7 +24,8 @@
 
 using Box = ModalAnswerer::Box;
 
-// What a finished transfer leaves behind, with the test playing the module in-process.
+// What a finished transfer leaves behind, with the test playing the module in-process, on the
+// test clock.
 class TestTransferCompletion : public QObject
 {
     Q_OBJECT
@@ -64,6 +66,7 @@ private:
 
     QTemporaryDir workDir;
     FakePorts *ports = nullptr;
+    ManualClock clock;
     std::shared_ptr<VirtualModule> module;
     ModalAnswerer *answerer = nullptr;
     MainWindow *window = nullptr;
@@ -79,6 +82,7 @@ void TestTransferCompletion::init()
     module = std::make_shared<VirtualModule>(ModuleOptions{});
     answerer = new ModalAnswerer(this);
     window = windowOnFakePorts(ports);
+    paceTestClock(window, ports, clock);
     window->setFileChooser(answerer->fileChooser());
     QVERIFY(answerer->boxes.isEmpty());
     // As after the module's identification: the kit's voices can be shown.
