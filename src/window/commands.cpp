@@ -7,6 +7,7 @@
 #include "model/sysex.h"
 #include "transfer/modulesession.h"
 #include "ui_mainwindow.h"
+#include "window/kiteditor.h"
 #include "window/messagebox.h"
 
 #include <QFileInfo>
@@ -124,9 +125,8 @@ void MainWindow::on_savePushButton_clicked()
         return;
     }
     buildKitRecord();
-    sendToModule(sysex::kitSave(encodeKitRecord(document.currentKit)));
-    savingAtStep = undoSteps;
-    savingName = ui->kitNameEdit->text();
+    sendToModule(sysex::kitSave(encodeKitRecord(kitEditor->kitDocument().currentKit)));
+    kitEditor->saveSent();
 }
 
 void MainWindow::on_connectButton_clicked()
@@ -151,4 +151,16 @@ void MainWindow::on_actionReset_triggered()
         return;
     if (ports->outputOpen() && ports->inputOpen())
         sendToModule(sysex::resetRequest());
+}
+
+void MainWindow::selectKitQuietly(int index)
+{
+    // Moving the current-kit box must not ask the module for that kit.
+    disconnect(ui->kitComboBox, SIGNAL(currentIndexChanged(int)), this,
+            SLOT(on_kitComboBox_currentIndexChanged(int)));
+    ui->kitComboBox->setCurrentIndex(index);
+    ui->targetComboBox->setCurrentIndex(index);
+    shownKitIndex = ui->kitComboBox->currentIndex();
+    connect(ui->kitComboBox, SIGNAL(currentIndexChanged(int)), this,
+            SLOT(on_kitComboBox_currentIndexChanged(int)));
 }

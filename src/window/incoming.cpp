@@ -5,6 +5,7 @@
 #include "model/sysex.h"
 #include "transfer/modulesession.h"
 #include "ui_mainwindow.h"
+#include "window/kiteditor.h"
 #include "window/messagebox.h"
 
 #include <QLabel>
@@ -43,12 +44,7 @@ void MainWindow::connectSession()
 void MainWindow::handleResult(bool ok, bool isSave)
 {
     if (isSave) {
-        // What was sent is saved: unless the kit has been edited since, nothing is unsaved.
-        if (ok && savingAtStep == undoSteps)
-            undoStack->setClean();
-        if (ok && savingAtStep >= 0 && savingName == ui->kitNameEdit->text())
-            savedKitName = savingName;
-        savingAtStep = -1;
+        kitEditor->saveAnswered(ok);
         appendLog(ok ? QStringLiteral("Save ok.") : QStringLiteral("Save fail."));
         if (ok)
             box::information(this, tr("info"), tr("Save ok!"));

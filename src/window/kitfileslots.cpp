@@ -4,6 +4,7 @@
 #include "model/kitfile.h"
 #include "model/recentfiles.h"
 #include "ui_mainwindow.h"
+#include "window/kiteditor.h"
 #include "window/messagebox.h"
 
 #include <QDragEnterEvent>
@@ -61,9 +62,9 @@ void MainWindow::openKitFile(const QString &fileName)
     const std::optional<KitRecord> kit = readKitFileOrSay(fileName);
     if (!kit || !mayReplaceKit())
         return;
-    document.currentKit = *kit;
+    kitEditor->kitDocument().currentKit = *kit;
     appendLog(QStringLiteral("Kit file read ok."));
-    selectKitQuietly(int(document.currentKit.kitNumber));
+    selectKitQuietly(int(kitEditor->kitDocument().currentKit.kitNumber));
     showKitRecord();
     rememberRecentFile(fileName);
     box::information(this, QStringLiteral("info"), QStringLiteral("File load ok!"));
@@ -78,7 +79,7 @@ void MainWindow::on_action_S_triggered()
     lastDir = QFileInfo(fileName).absolutePath();
 
     buildKitRecord();
-    switch (writeKitFile(fileName, document.currentKit)) {
+    switch (writeKitFile(fileName, kitEditor->kitDocument().currentKit)) {
     case FileWrite::OpenFailed:
         box::critical(this, QStringLiteral("error"), QStringLiteral("File open error!"));
         break;
@@ -87,8 +88,7 @@ void MainWindow::on_action_S_triggered()
                 QStringLiteral("File write error! The kit was not saved."));
         break;
     case FileWrite::Written:
-        undoStack->setClean();
-        savedKitName = ui->kitNameEdit->text();
+        kitEditor->savedToFile();
         rememberRecentFile(fileName);
         box::information(this, QStringLiteral("info"), QStringLiteral("Current kit save ok!"));
         break;

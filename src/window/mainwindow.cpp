@@ -6,8 +6,7 @@
 #include "transfer/modulesession.h"
 #include "transfer/qworkthread.h"
 #include "ui_mainwindow.h"
-#include "window/delegate.h"
-#include "window/kitnamevalidator.h"
+#include "window/kiteditor.h"
 #include "window/kittable.h"
 #include "window/messagebox.h"
 
@@ -72,34 +71,8 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     if (settings)
         lastDir = settings->value(lastFolderKey, lastDir).toString();
     recallChosenPorts();
-    document.catalog.groupNames.append(defaultGroupNames());
 
-    undoStack = new QUndoStack(this);
-    connect(ui->actionUndo, &QAction::triggered, undoStack, &QUndoStack::undo);
-    connect(ui->actionRedo, &QAction::triggered, undoStack, &QUndoStack::redo);
-    ui->actionRedo->setShortcuts(
-            { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
-    connect(undoStack, &QUndoStack::canUndoChanged, ui->actionUndo, &QAction::setEnabled);
-    connect(undoStack, &QUndoStack::canRedoChanged, ui->actionRedo, &QAction::setEnabled);
-    // The menu says "Undo"; what it would undo is in its tip.
-    connect(undoStack, &QUndoStack::undoTextChanged, this, [this](const QString &text) {
-        ui->actionUndo->setStatusTip(text.isEmpty() ? QString() : QStringLiteral("Undo ") + text);
-    });
-    connect(undoStack, &QUndoStack::redoTextChanged, this, [this](const QString &text) {
-        ui->actionRedo->setStatusTip(text.isEmpty() ? QString() : QStringLiteral("Redo ") + text);
-    });
-    connect(undoStack, &QUndoStack::indexChanged, this, [this] { ++undoSteps; });
     connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
-    connect(ui->kitNameEdit, &QLineEdit::textEdited, this,
-            [this] { unmarkDifference(ui->kitNameEdit); });
-    // What the box shows is what a save writes: nothing the record cannot hold gets in.
-    auto *nameValidator = new KitNameValidator(ui->kitNameEdit);
-    ui->kitNameEdit->setValidator(nameValidator);
-    connect(nameValidator, &KitNameValidator::refused, this, [this](const QString &reason) {
-        ui->statusBar->showMessage(reason, nameRefusalShownMs);
-        QToolTip::showText(ui->kitNameEdit->mapToGlobal(QPoint(0, ui->kitNameEdit->height())),
-                reason, ui->kitNameEdit);
-    });
     setAcceptDrops(true);
 
     modelLabel = new QLabel(this);
@@ -129,9 +102,6 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     for (int column = 0; column < kitColumnCount; ++column) {
         if (column > 0)
             table->horizontalHeaderItem(column)->setData(Qt::TextAlignmentRole, centred);
-        auto *delegate = new Delegate(document, this);
-        connect(delegate, &Delegate::edited, this, &MainWindow::padEdited);
-        table->setItemDelegateForColumn(column, delegate);
     }
     for (int row = 0; row < padRowCount; ++row) {
         table->verticalHeaderItem(row)->setData(Qt::TextAlignmentRole, int(Qt::AlignLeft));
@@ -143,6 +113,8 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     }
 
     session = new ModuleSession(ports, this);
+    kitEditor = new KitEditor(ui, session, ports, this);
+    connect(kitEditor, &KitEditor::logLine, this, &MainWindow::appendLog);
     workThread = session->worker();
     progressBar = new QProgressBar(this);
     progressBar->setMaximumWidth(240);
@@ -158,8 +130,6 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     // What a message means is the session's to say; it reports back what the window shows.
     session->listenTo(ports);
     connect(ports, &ModulePorts::errorOccurred, this, &MainWindow::midierror_message_slot);
-    connect(table->verticalHeader(), &QHeaderView::sectionClicked, this,
-            &MainWindow::on_section_clicked);
 
     fillRecentMenu();
 
@@ -198,8 +168,6 @@ MainWindow::~MainWindow()
 {
     // A QThread destroyed while it runs aborts the process, so the worker ends first.
     stopTransfer();
-    // The history is cleared as it goes, and must not report that into a form already gone.
-    undoStack->disconnect(this);
     delete ui;
 }
 
@@ -283,4 +251,29 @@ void MainWindow::showAsLastTime()
     }
     restoreState(settings->value(stateKey).toByteArray());
     show();
+}
+
+KitDocument &MainWindow::kitDocument()
+{
+    return kitEditor->kitDocument();
+}
+
+void MainWindow::showKitRecord()
+{
+    kitEditor->showKitRecord();
+}
+
+void MainWindow::buildKitRecord()
+{
+    kitEditor->buildKitRecord();
+}
+
+KitRecord MainWindow::shownKit() const
+{
+    return kitEditor->shownKit();
+}
+
+bool MainWindow::hasUnsavedEdits() const
+{
+    return kitEditor->hasUnsavedEdits();
 }

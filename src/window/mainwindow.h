@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class KitEditor;
 class KitJob;
 class ModuleSession;
 struct ReadRequest;
@@ -55,15 +56,11 @@ public:
     /// Lists the MIDI ports again and opens the chosen one of each list (the last one when
     /// none was chosen or the chosen one is not there).
     void refreshDevice();
-    /// Shows the current kit in the table and the kit widgets; a new kit starts a fresh undo
-    /// history and has no unsaved edits.
+    /// The kit on screen, its edits and their history (see KitEditor).
+    KitEditor *editor() const { return kitEditor; }
     void showKitRecord();
-    /// Rebuilds the current kit from the table and the kit widgets.
     void buildKitRecord();
-    /// The kit as the table and the kit widgets show it.
     KitRecord shownKit() const;
-    /// True while the table or the kit widgets hold edits saved neither to the module nor to
-    /// a file.
     bool hasUnsavedEdits() const;
     /// Opens a kit file as File > Open does, with the same checks and boxes.
     void openKitFile(const QString &fileName);
@@ -76,7 +73,7 @@ public:
     ModulePorts *modulePorts() const { return ports; }
     ModuleSession *moduleSession() const { return session; }
     /// The kit shown and the voice catalog it is shown with.
-    KitDocument &kitDocument() { return document; }
+    KitDocument &kitDocument();
     /// Replaces the file dialogs the window asks through.
     void setFileChooser(std::unique_ptr<FileChooser> chooser) { fileChooser = std::move(chooser); }
 
@@ -95,9 +92,6 @@ private slots:
     void on_inComboBox_currentIndexChanged(int index);
     void on_outComboBox_currentIndexChanged(int index);
     void on_savePushButton_clicked();
-    void on_typeComboBox_currentIndexChanged(int index);
-    void on_levSpinBox_editingFinished();
-    void on_timeSpinBox_editingFinished();
     void on_actionReset_triggered();
     void on_connectButton_clicked();
     void on_actionBackUpKits_triggered();
@@ -111,29 +105,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    enum class Effect { Type, Level, Time };
-
-    /// Sends a committed cell of the instrument table to the module and keeps it as a step to
-    /// undo.
-    void padEdited(int row, int column, int value);
-    /// Shows setting `column` of `pad` in row `row` and sends it as an edit of that cell does.
-    void putPad(int row, const PadRecord &pad, int column);
-    /// Sends setting `param` of the pad of row `row` to the module and logs its bytes, while
-    /// both ports are open.
-    void sendPadParameter(quint8 param, quint8 row, quint8 value);
-    /// Sends the voice code of voice `voice` of `group` for the pad of row `row`, bank nibble
-    /// first.
-    void sendVoice(int row, int group, int voice);
-    /// Sends a committed effect setting and keeps it as a step to undo.
-    void effectEdited(Effect effect, int value);
-    /// Shows an effect setting and sends it as an edit of it does.
-    void putEffect(Effect effect, int value);
-    /// Marks a cell or widget whose value differs in the compared file, `value` being the file's.
-    void markDifference(QTableWidgetItem *cell, const QString &value);
-    void markDifference(QWidget *widget, const QString &value);
-    void unmarkDifference(QTableWidgetItem *cell);
-    void unmarkDifference(QWidget *widget);
-    void unmarkAllDifferences();
     /// Reads a kit file, remembering its folder; nothing, after the box that says why, when it
     /// cannot be opened or is no kit file.
     std::optional<KitRecord> readKitFileOrSay(const QString &fileName);
@@ -149,10 +120,6 @@ private:
     void rememberPort(const QString &key, const QString &name);
     /// The ports chosen in an earlier run, from the settings.
     void recallChosenPorts();
-    /// Shows the voice `instr` of the new `group` of pad `row`.
-    void on_groupChanged(int row, int group, int instr);
-    /// Plays the pad of the clicked row header.
-    void on_section_clicked(int index);
     /// Shows what the module session reports.
     void connectSession();
     /// Appends one line to the message log, always as plain text.
@@ -189,22 +156,10 @@ private:
     Ui_MainWindow *ui;
     /// The ports to the module, opened and closed by the window.
     ModulePorts *ports;
-    /// The kit shown and the names it is shown with.
-    KitDocument document;
     QLabel *modelLabel;
     QProgressBar *progressBar;
     QString lastDir;
     QSettings *settings = nullptr;
-    QUndoStack *undoStack;
-    /// What the effect widgets showed after the last commit, by Effect.
-    std::array<int, 3> shownEffects{ -1, 0, 0 };
-    /// The kit name as last loaded or saved.
-    QString savedKitName;
-    /// Counts every move of the undo history: a new step, an undo or a redo.
-    int undoSteps = 0;
-    /// undoSteps, and the name, when the kit was sent to be saved; -1 when none is on its way.
-    int savingAtStep = -1;
-    QString savingName;
     /// The port of each list the user chose, by name; empty when none was chosen.
     QString chosenInput;
     QString chosenOutput;
@@ -213,6 +168,7 @@ private:
     bool midiStarted = false;
     bool closingDown = false;
     ModuleSession *session;
+    KitEditor *kitEditor;
     QWorkThread *workThread; // the session's
     QString allKitsFileName;
     quint32 dumpTag = 0;

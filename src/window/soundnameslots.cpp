@@ -2,6 +2,7 @@
 #include "window/mainwindow.h"
 
 #include "model/soundnames.h"
+#include "window/kiteditor.h"
 #include "window/messagebox.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ bool MainWindow::loadSoundNames(const QString &fileName)
         box::critical(this, QStringLiteral("error"), tr("Error sound-name file!"));
         return true;
     }
-    document.catalog = VoiceCatalog::fromVoices(*voices);
+    kitEditor->kitDocument().catalog = VoiceCatalog::fromVoices(*voices);
     appendLog(QStringLiteral("Sound name file ") + fileName + QStringLiteral(" read ok."));
     return true;
 }

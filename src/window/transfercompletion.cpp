@@ -7,6 +7,7 @@
 #include "transfer/modulesession.h"
 #include "transfer/qworkthread.h"
 #include "ui_mainwindow.h"
+#include "window/kiteditor.h"
 #include "window/messagebox.h"
 
 void MainWindow::on_TransferThreadFinished(
@@ -34,7 +35,7 @@ void MainWindow::on_TransferThreadFinished(
             box::critical(this, QStringLiteral("error"), tr("Error byte number!"));
             return;
         }
-        document.currentKit = decodeKitRecord(data);
+        kitEditor->kitDocument().currentKit = decodeKitRecord(data);
         showKitRecord();
         appendLog(QStringLiteral("Kit ") + QString::number(ui->kitComboBox->currentIndex() + 1)
                 + QStringLiteral(" Load OK"));

@@ -298,12 +298,11 @@ void TestEditing::effects()
     auto *time = window->findChild<QSpinBox *>("timeSpinBox");
     time->setValue(31);
     QTest::keyClick(time, Qt::Key_Return);
-    window->findChild<QComboBox *>("typeComboBox")->setCurrentIndex(23);
+    auto *type = window->findChild<QComboBox *>("typeComboBox");
+    type->setCurrentIndex(23);
     // Outside the 24 types nothing goes out.
-    QVERIFY(QMetaObject::invokeMethod(
-            window, "on_typeComboBox_currentIndexChanged", Q_ARG(int, 24)));
-    QVERIFY(QMetaObject::invokeMethod(
-            window, "on_typeComboBox_currentIndexChanged", Q_ARG(int, -1)));
+    emit type->currentIndexChanged(24);
+    emit type->currentIndexChanged(-1);
 
     QCOMPARE(sentSoFar(),
             (QList<QByteArray>{ sysex::effectLevel(15), sysex::effectTime(31),

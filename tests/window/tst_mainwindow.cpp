@@ -57,6 +57,7 @@ private slots:
     void droppedKitFileOpens();
     void captionsColonHasAFont();
     void kitNameTakesOnlyWhatAKitHolds();
+    void groupEditorOffersTheNineGroups();
 
 private:
     template <class T> T *widget(const char *name) const
@@ -611,6 +612,18 @@ void TestMainWindow::kitNameTakesOnlyWhatAKitHolds()
             QStringLiteral("A kit name holds at most 16 characters."));
     // What the box shows is what the record holds.
     QCOMPARE(kitName(window->shownKit()), name->text());
+}
+
+void TestMainWindow::groupEditorOffersTheNineGroups()
+{
+    // Before any sound-name file is read, as after.
+    QStringList offered;
+    editCell(*widget<QTableWidget>("tableWidget"), 16, GroupColumn, [&offered](QWidget *editor) {
+        auto *box = qobject_cast<QComboBox *>(editor);
+        for (int i = 0; i < box->count(); ++i)
+            offered << box->itemText(i);
+    });
+    QCOMPARE(offered, defaultGroupNames());
 }
 
 QTEST_MAIN(TestMainWindow)

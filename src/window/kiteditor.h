@@ -1,0 +1,104 @@
+#pragma once
+
+#include "model/kitdocument.h"
+
+#include <QObject>
+#include <array>
+
+class ModulePorts;
+class ModuleSession;
+class QTableWidgetItem;
+class QUndoStack;
+class QWidget;
+class Ui_MainWindow;
+
+/// The kit on screen. It owns the kit document and shows it in the table and the kit widgets
+/// of the form; it turns every committed edit into the messages the module hears at once and a
+/// step of its undo history; it knows what is saved and what not, and marks what differs from
+/// a compared kit until the next load or an edit of it.
+class KitEditor : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Works on the widgets of `form` and sends through `session` while `ports` are open; none
+    /// is owned.
+    KitEditor(Ui_MainWindow *form, ModuleSession *session, ModulePorts *ports,
+            QObject *parent = nullptr);
+    ~KitEditor() override;
+
+    KitDocument &kitDocument() { return document; }
+    const KitDocument &kitDocument() const { return document; }
+
+    /// Shows the current kit; a new kit starts a fresh undo history and has no unsaved edits.
+    void showKitRecord();
+    /// Rebuilds the current kit from the table and the kit widgets.
+    void buildKitRecord();
+    /// The kit as the table and the kit widgets show it.
+    KitRecord shownKit() const;
+    /// True while the table or the kit widgets hold edits saved neither to the module nor to
+    /// a file.
+    bool hasUnsavedEdits() const;
+
+    /// The kit shown went to the module to be saved.
+    void saveSent();
+    /// The module answered the save: what went then is saved, unless edited since.
+    void saveAnswered(bool ok);
+    /// The kit shown was written to a file.
+    void savedToFile();
+
+    /// Marks every setting of the kit shown that differs in `kit`, from the file `name`, and
+    /// logs how many there are.
+    void markDifferences(const KitRecord &kit, const QString &name);
+
+signals:
+    /// One line for the message log.
+    void logLine(const QString &line);
+
+private:
+    enum class Effect { Type, Level, Time };
+
+    /// Sends a committed cell of the instrument table to the module and keeps it as a step to
+    /// undo.
+    void padEdited(int row, int column, int value);
+    /// Shows setting `column` of `pad` in row `row` and sends it as an edit of that cell does.
+    void putPad(int row, const PadRecord &pad, int column);
+    /// Shows the voice `instr` of the new `group` of pad `row`.
+    void showGroupVoice(int row, int group, int instr);
+    /// Plays the pad of the clicked row header.
+    void playPad(int index);
+    void typeChosen(int index);
+    void levelCommitted();
+    void timeCommitted();
+    /// Sends a committed effect setting and keeps it as a step to undo.
+    void effectEdited(Effect effect, int value);
+    /// Shows an effect setting and sends it as an edit of it does.
+    void putEffect(Effect effect, int value);
+    /// Sends setting `param` of the pad of row `row` to the module and logs its bytes, while
+    /// both ports are open.
+    void sendPadParameter(quint8 param, quint8 row, quint8 value);
+    /// Sends the voice code of voice `voice` of `group` for the pad of row `row`, bank nibble
+    /// first.
+    void sendVoice(int row, int group, int voice);
+    /// Marks a cell or widget whose value differs in the compared file, `value` being the file's.
+    void markDifference(QTableWidgetItem *cell, const QString &value);
+    void markDifference(QWidget *widget, const QString &value);
+    void unmarkDifference(QTableWidgetItem *cell);
+    void unmarkDifference(QWidget *widget);
+    void unmarkAllDifferences();
+
+    Ui_MainWindow *ui;
+    ModuleSession *session;
+    ModulePorts *ports;
+    KitDocument document;
+    QUndoStack *undoStack;
+    /// What the effect widgets showed after the last commit, by Effect.
+    std::array<int, 3> shownEffects{ -1, 0, 0 };
+    /// The kit name as last loaded or saved.
+    QString savedKitName;
+    /// Counts every move of the undo history: a new step, an undo or a redo.
+    int undoSteps = 0;
+    /// undoSteps, and the name, when the kit was sent to be saved; -1 when none is on its way.
+    int savingAtStep = -1;
+    QString savingName;
+};
