@@ -9,6 +9,7 @@
 #include "window/kiteditor.h"
 #include "window/kittable.h"
 #include "window/messagebox.h"
+#include "window/portscontroller.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -31,8 +32,6 @@ namespace {
 const QString geometryKey = QStringLiteral("window/geometry");
 const QString stateKey = QStringLiteral("window/state");
 const QString lastFolderKey = QStringLiteral("files/lastFolder");
-// Ports that come and go are seen within this.
-constexpr int portWatchMs = 1000;
 // Long enough to read why a typed character did not appear.
 constexpr int nameRefusalShownMs = 6000;
 // A window shown but never drawn starts its MIDI system after this.
@@ -70,7 +69,6 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     lastDir = QStringLiteral(".");
     if (settings)
         lastDir = settings->value(lastFolderKey, lastDir).toString();
-    recallChosenPorts();
 
     connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     setAcceptDrops(true);
@@ -133,23 +131,27 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
 
     fillRecentMenu();
 
-    portWatch = new QTimer(this);
-    portWatch->setInterval(portWatchMs);
-    connect(portWatch, &QTimer::timeout, this, &MainWindow::pollPorts);
+    portsController = new PortsController(ui, ports, session, settings, this);
+    connect(portsController, &PortsController::logLine, this, &MainWindow::appendLog);
+    connect(portsController, &PortsController::closingPorts, this, &MainWindow::stopTransfer);
+    connect(portsController, &PortsController::portsRefreshed, this, [this] {
+        ui->kitComboBox->clear();
+        ui->targetComboBox->clear();
+        ui->verLineEdit->clear();
+    });
     if (midiStart == MidiStart::InConstructor)
         startMidi();
 }
 
 void MainWindow::startMidi()
 {
-    if (std::exchange(midiStarted, true) || closingDown)
-        return;
-    ports->start();
-    const QString midiFailure = ports->startFailure();
-    if (!midiFailure.isEmpty())
-        appendLog(QStringLiteral("No MIDI system could be started (%1).").arg(midiFailure));
-    refreshDevice();
-    portWatch->start();
+    if (!closingDown)
+        portsController->start();
+}
+
+void MainWindow::refreshDevice()
+{
+    portsController->refreshDevice();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -220,10 +222,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    portWatch->stop();
-    midiStarted = true; // a start still to come would open ports for a window that is gone
-    ports->closeInput();
-    ports->closeOutput();
+    portsController->shutDown();
     if (settings) {
         // A window stopped before it was ever shown has no size or place of its own to keep.
         if (isVisible()) {
@@ -237,7 +236,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::showAsLastTime()
 {
-    if (midiStart == MidiStart::OnceShown && !midiStarted) {
+    if (midiStart == MidiStart::OnceShown && !portsController->started()) {
         // A window that is never exposed (started minimized, say) still gets its ports.
         winId();
         windowHandle()->installEventFilter(this);

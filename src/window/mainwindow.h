@@ -15,6 +15,7 @@
 
 class KitEditor;
 class KitJob;
+class PortsController;
 class ModuleSession;
 struct ReadRequest;
 class QComboBox;
@@ -79,18 +80,13 @@ public:
 
 private slots:
     void on_kitComboBox_currentIndexChanged(int index);
-    void on_action_refresh_triggered();
     void midierror_message_slot(RtMidiError::Type type, QString text);
     void on_pushButton_clicked();
     void on_action_S_triggered();
     void on_action_O_triggered();
     void on_action_data_triggered();
     void on_actionExit_triggered();
-    void on_refdevPushButton_clicked();
-    void on_action_D_triggered();
     void on_action_A_triggered();
-    void on_inComboBox_currentIndexChanged(int index);
-    void on_outComboBox_currentIndexChanged(int index);
     void on_savePushButton_clicked();
     void on_actionReset_triggered();
     void on_connectButton_clicked();
@@ -111,15 +107,9 @@ private:
     /// Keeps `fileName` at the top of File > Open Recent.
     void rememberRecentFile(const QString &fileName);
     void fillRecentMenu();
-    /// Starts the MIDI system, opens the ports and starts watching them; once.
+    /// Starts the MIDI system, opens the ports and starts watching them; once, and not once
+    /// closing.
     void startMidi();
-    /// Notices ports that appeared or vanished since the lists were filled.
-    void pollPorts();
-    /// Fills a port box with `names`, selecting `open` (-1 for none) without opening anything.
-    void fillPortBox(QComboBox *box, const QStringList &names, int open);
-    void rememberPort(const QString &key, const QString &name);
-    /// The ports chosen in an earlier run, from the settings.
-    void recallChosenPorts();
     /// Shows what the module session reports.
     void connectSession();
     /// Appends one line to the message log, always as plain text.
@@ -160,15 +150,11 @@ private:
     QProgressBar *progressBar;
     QString lastDir;
     QSettings *settings = nullptr;
-    /// The port of each list the user chose, by name; empty when none was chosen.
-    QString chosenInput;
-    QString chosenOutput;
-    QTimer *portWatch;
     MidiStart midiStart;
-    bool midiStarted = false;
     bool closingDown = false;
     ModuleSession *session;
     KitEditor *kitEditor;
+    PortsController *portsController;
     QWorkThread *workThread; // the session's
     QString allKitsFileName;
     quint32 dumpTag = 0;

@@ -1,19 +1,21 @@
-// The main window's handling of the two MIDI ports.
-#include "window/mainwindow.h"
+// The Device group: the two MIDI ports, chosen, watched and remembered.
+#include "window/portscontroller.h"
 
-#include "midi/qmidiin.h"
-#include "midi/qmidiout.h"
+#include "midi/moduleports.h"
 #include "transfer/modulesession.h"
 #include "ui_mainwindow.h"
 #include "window/messagebox.h"
 
 #include <QSettings>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
 const QString inputKey = QStringLiteral("ports/input");
 const QString outputKey = QStringLiteral("ports/output");
+// Ports that come and go are seen within this.
+constexpr int portWatchMs = 1000;
 
 // The chosen port when it is listed, otherwise the last one; -1 for an empty list.
 int portToOpen(const QStringList &names, const QString &chosen)
@@ -30,30 +32,59 @@ QStringList items(const QComboBox *box)
     return names;
 }
 
-// The by-name connections of the port boxes are replaced by these while the boxes are refilled,
-// so that filling never opens a port through the slots.
-void disconnectPortBoxes(Ui_MainWindow *ui, MainWindow *window)
-{
-    QObject::disconnect(ui->inComboBox, SIGNAL(currentIndexChanged(int)), window,
-            SLOT(on_inComboBox_currentIndexChanged(int)));
-    QObject::disconnect(ui->outComboBox, SIGNAL(currentIndexChanged(int)), window,
-            SLOT(on_outComboBox_currentIndexChanged(int)));
-}
-
-void connectPortBoxes(Ui_MainWindow *ui, MainWindow *window)
-{
-    QObject::connect(ui->inComboBox, SIGNAL(currentIndexChanged(int)), window,
-            SLOT(on_inComboBox_currentIndexChanged(int)));
-    QObject::connect(ui->outComboBox, SIGNAL(currentIndexChanged(int)), window,
-            SLOT(on_outComboBox_currentIndexChanged(int)));
-}
-
 } // namespace
 
-void MainWindow::refreshDevice()
+PortsController::PortsController(Ui_MainWindow *form, ModulePorts *modulePorts,
+        ModuleSession *moduleSession, QSettings *windowSettings, QWidget *parentWindow)
+    : QObject(parentWindow),
+      ui(form),
+      ports(modulePorts),
+      session(moduleSession),
+      settings(windowSettings),
+      window(parentWindow),
+      portWatch(new QTimer(this))
 {
-    stopTransfer();
-    disconnectPortBoxes(ui, this);
+    if (settings) {
+        chosenInput = settings->value(inputKey).toString();
+        chosenOutput = settings->value(outputKey).toString();
+    }
+    portWatch->setInterval(portWatchMs);
+    connect(portWatch, &QTimer::timeout, this, &PortsController::pollPorts);
+    connect(ui->action_refresh, &QAction::triggered, this, &PortsController::refreshAndSay);
+    connect(ui->refdevPushButton, &QPushButton::clicked, this, &PortsController::refreshAndSay);
+    connect(ui->action_D, &QAction::triggered, this, &PortsController::disconnectDevice);
+    connect(ui->inComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &PortsController::inputChosen);
+    connect(ui->outComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &PortsController::outputChosen);
+}
+
+void PortsController::start()
+{
+    if (std::exchange(midiStarted, true))
+        return;
+    ports->start();
+    const QString midiFailure = ports->startFailure();
+    if (!midiFailure.isEmpty())
+        emit logLine(QStringLiteral("No MIDI system could be started (%1).").arg(midiFailure));
+    refreshDevice();
+    portWatch->start();
+}
+
+void PortsController::shutDown()
+{
+    portWatch->stop();
+    midiStarted = true; // a start still to come would open ports for a window that is gone
+    ports->closeInput();
+    ports->closeOutput();
+}
+
+void PortsController::refreshDevice()
+{
+    emit closingPorts();
+    // Filling the boxes must not open a port through their signals.
+    QSignalBlocker quietInputs(ui->inComboBox);
+    QSignalBlocker quietOutputs(ui->outComboBox);
     ports->closeInput();
     ports->closeOutput();
 
@@ -65,14 +96,14 @@ void MainWindow::refreshDevice()
     ui->outComboBox->addItems(outputs);
 
     if (inputs.isEmpty()) {
-        box::warning(this, QStringLiteral("WARN"), tr("No midi input device available!"));
+        box::warning(window, QStringLiteral("WARN"), tr("No midi input device available!"));
     } else {
         const int index = portToOpen(inputs, chosenInput);
         ui->inComboBox->setCurrentIndex(index);
         ports->openInput(index);
     }
     if (outputs.isEmpty()) {
-        box::warning(this, QStringLiteral("WARN"), tr("No midi output device available!"));
+        box::warning(window, QStringLiteral("WARN"), tr("No midi output device available!"));
     } else {
         const int index = portToOpen(outputs, chosenOutput);
         ui->outComboBox->setCurrentIndex(index);
@@ -80,29 +111,20 @@ void MainWindow::refreshDevice()
     }
 
     // The kit shown stays whole, its name included: a save after this must not lose it.
-    ui->kitComboBox->clear();
-    ui->targetComboBox->clear();
-    ui->verLineEdit->clear();
+    emit portsRefreshed();
     session->forgetModel();
-    connectPortBoxes(ui, this);
 }
 
-void MainWindow::on_action_refresh_triggered()
+void PortsController::refreshAndSay()
 {
     refreshDevice();
-    appendLog(QStringLiteral("Device refreshed!"));
+    emit logLine(QStringLiteral("Device refreshed!"));
 }
 
-void MainWindow::on_refdevPushButton_clicked()
-{
-    refreshDevice();
-    appendLog(QStringLiteral("Device refreshed!"));
-}
-
-void MainWindow::on_inComboBox_currentIndexChanged(int index)
+void PortsController::inputChosen(int index)
 {
     if (index < 0 || index >= ports->inputNames().size()) {
-        box::warning(this, QStringLiteral("error"), tr("Error midi input device index!"));
+        box::warning(window, QStringLiteral("error"), tr("Error midi input device index!"));
         return;
     }
     ports->closeInput();
@@ -111,10 +133,10 @@ void MainWindow::on_inComboBox_currentIndexChanged(int index)
     rememberPort(inputKey, chosenInput);
 }
 
-void MainWindow::on_outComboBox_currentIndexChanged(int index)
+void PortsController::outputChosen(int index)
 {
     if (index < 0 || index >= ports->outputNames().size()) {
-        box::warning(this, QStringLiteral("error"), tr("Error midi output device index!"));
+        box::warning(window, QStringLiteral("error"), tr("Error midi output device index!"));
         return;
     }
     ports->closeOutput();
@@ -123,21 +145,13 @@ void MainWindow::on_outComboBox_currentIndexChanged(int index)
     rememberPort(outputKey, chosenOutput);
 }
 
-void MainWindow::recallChosenPorts()
-{
-    if (!settings)
-        return;
-    chosenInput = settings->value(inputKey).toString();
-    chosenOutput = settings->value(outputKey).toString();
-}
-
-void MainWindow::rememberPort(const QString &key, const QString &name)
+void PortsController::rememberPort(const QString &key, const QString &name)
 {
     if (settings)
         settings->setValue(key, name);
 }
 
-void MainWindow::pollPorts()
+void PortsController::pollPorts()
 {
     // Without a MIDI system every look would only print the library's complaints again, and a
     // transfer's ports are left alone until it has ended.
@@ -167,8 +181,8 @@ void MainWindow::pollPorts()
                 ports->closeInput();
             else
                 ports->closeOutput();
-            appendLog(QStringLiteral("MIDI %1 \"%2\" is gone; it was closed.")
-                              .arg(QLatin1String(side.kind), shown));
+            emit logLine(QStringLiteral("MIDI %1 \"%2\" is gone; it was closed.")
+                                 .arg(QLatin1String(side.kind), shown));
         }
         // The port the user chose, plugged in again while nothing else is open on this side.
         const QString chosen = input ? chosenInput : chosenOutput;
@@ -180,27 +194,26 @@ void MainWindow::pollPorts()
             } else {
                 ports->openOutput(index);
             }
-            appendLog(QStringLiteral("MIDI %1 \"%2\" is back; it was opened.")
-                              .arg(QLatin1String(side.kind), chosen));
+            emit logLine(QStringLiteral("MIDI %1 \"%2\" is back; it was opened.")
+                                 .arg(QLatin1String(side.kind), chosen));
         }
         fillPortBox(side.box, side.names, index);
     }
 }
 
-void MainWindow::fillPortBox(QComboBox *box, const QStringList &names, int open)
+void PortsController::fillPortBox(QComboBox *box, const QStringList &names, int open)
 {
-    disconnectPortBoxes(ui, this);
+    const QSignalBlocker quiet(box);
     box->clear();
     box->addItems(names);
     box->setCurrentIndex(open);
-    connectPortBoxes(ui, this);
 }
 
-void MainWindow::on_action_D_triggered()
+void PortsController::disconnectDevice()
 {
     const QStringList inputs = ports->inputNames();
     const QStringList outputs = ports->outputNames();
-    if (!box::confirm(this, QStringLiteral("info"),
+    if (!box::confirm(window, QStringLiteral("info"),
                 QStringLiteral("Are you sure disconnect from device?")))
         return;
 
