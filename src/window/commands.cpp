@@ -96,11 +96,11 @@ void MainWindow::on_action_A_triggered()
     // waiting for a file that never comes.
     if (refusedWhileTransferring())
         return;
-    const QString fileName = askFileName(FileQuestion::Kind::SaveFile,
+    const QString fileName = fileQuestions->askOne(FileQuestion::Kind::SaveFile,
             tr("Select a file to save..."), QStringLiteral("kit file(*.kit)"));
     if (fileName.isEmpty())
         return;
-    lastDir = QFileInfo(fileName).absolutePath();
+    fileQuestions->setLastFolder(QFileInfo(fileName).absolutePath());
     allKitsFileName = fileName;
     session->readAllKits();
 }

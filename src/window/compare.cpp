@@ -7,7 +7,7 @@
 
 void MainWindow::on_actionCompare_triggered()
 {
-    const QString fileName = askFileName(FileQuestion::Kind::OpenFile,
+    const QString fileName = fileQuestions->askOne(FileQuestion::Kind::OpenFile,
             QStringLiteral("Compare with kit file... "), QStringLiteral("kit file(*.kit)"));
     if (fileName.isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace {
 
@@ -54,4 +55,34 @@ QStringList DialogFileChooser::choose(QWidget *parent, const FileQuestion &quest
     }
     }
     return {};
+}
+
+namespace {
+const QString lastFolderKey = QStringLiteral("files/lastFolder");
+} // namespace
+
+FileQuestions::FileQuestions(QWidget *parentWidget, QSettings *windowSettings)
+    : parent(parentWidget), settings(windowSettings), lastDir(QStringLiteral("."))
+{
+    if (settings)
+        lastDir = settings->value(lastFolderKey, lastDir).toString();
+}
+
+QStringList FileQuestions::ask(
+        FileQuestion::Kind kind, const QString &caption, const QString &filter)
+{
+    return fileChooser->choose(parent, { kind, caption, lastDir, filter });
+}
+
+QString FileQuestions::askOne(
+        FileQuestion::Kind kind, const QString &caption, const QString &filter)
+{
+    const QStringList names = ask(kind, caption, filter);
+    return names.isEmpty() ? QString() : names.first();
+}
+
+void FileQuestions::keepLastFolder()
+{
+    if (settings)
+        settings->setValue(lastFolderKey, lastDir);
 }

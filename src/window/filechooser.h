@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class QSettings;
 class QWidget;
 
 /// What the program asks the user to pick.
@@ -36,4 +38,31 @@ class DialogFileChooser : public FileChooser
 {
 public:
     QStringList choose(QWidget *parent, const FileQuestion &question) override;
+};
+
+/// The window's file questions: every one starts in the folder of the last name picked, which
+/// is kept between runs in the settings it is given (may be null; not owned).
+class FileQuestions
+{
+public:
+    FileQuestions(QWidget *parent, QSettings *settings);
+
+    /// Replaces the dialogs the questions are asked through.
+    void setChooser(std::unique_ptr<FileChooser> chooser) { fileChooser = std::move(chooser); }
+    /// The names picked; empty when the user cancelled.
+    QStringList ask(
+            FileQuestion::Kind kind, const QString &caption, const QString &filter = QString());
+    /// The one name picked; empty when the user cancelled.
+    QString askOne(
+            FileQuestion::Kind kind, const QString &caption, const QString &filter = QString());
+    /// The next question starts in `folder`.
+    void setLastFolder(const QString &folder) { lastDir = folder; }
+    /// Keeps the last folder in the settings, for the next run.
+    void keepLastFolder();
+
+private:
+    QWidget *parent;
+    QSettings *settings;
+    QString lastDir;
+    std::unique_ptr<FileChooser> fileChooser = std::make_unique<DialogFileChooser>();
 };

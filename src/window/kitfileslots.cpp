@@ -36,7 +36,7 @@ QString droppedKitFile(const QMimeData *data)
 
 void MainWindow::on_action_O_triggered()
 {
-    const QString fileName = askFileName(
+    const QString fileName = fileQuestions->askOne(
             FileQuestion::Kind::OpenFile, QStringLiteral("Open kit file... "), kitFileFilter);
     if (!fileName.isEmpty())
         openKitFile(fileName);
@@ -44,7 +44,7 @@ void MainWindow::on_action_O_triggered()
 
 std::optional<KitRecord> MainWindow::readKitFileOrSay(const QString &fileName)
 {
-    lastDir = QFileInfo(fileName).absolutePath();
+    fileQuestions->setLastFolder(QFileInfo(fileName).absolutePath());
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         box::critical(this, QStringLiteral("error"), QStringLiteral("File open error!"));
@@ -72,11 +72,11 @@ void MainWindow::openKitFile(const QString &fileName)
 
 void MainWindow::on_action_S_triggered()
 {
-    const QString fileName =
-            askFileName(FileQuestion::Kind::SaveFile, QStringLiteral("Save to... "), kitFileFilter);
+    const QString fileName = fileQuestions->askOne(
+            FileQuestion::Kind::SaveFile, QStringLiteral("Save to... "), kitFileFilter);
     if (fileName.isEmpty())
         return;
-    lastDir = QFileInfo(fileName).absolutePath();
+    fileQuestions->setLastFolder(QFileInfo(fileName).absolutePath());
 
     buildKitRecord();
     switch (writeKitFile(fileName, kitEditor->kitDocument().currentKit)) {

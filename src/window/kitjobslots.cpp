@@ -25,11 +25,12 @@ void MainWindow::on_actionBackUpKits_triggered()
 {
     if (!kitJobMayStart())
         return;
-    const QString folder = askFileName(FileQuestion::Kind::Folder, tr("Back up kits to..."));
+    const QString folder =
+            fileQuestions->askOne(FileQuestion::Kind::Folder, tr("Back up kits to..."));
     // The module may have gone, or a transfer begun, while the dialog was open.
     if (folder.isEmpty() || !kitJobMayStart())
         return;
-    lastDir = folder;
+    fileQuestions->setLastFolder(folder);
     runKitJob(new BackupJob(folder, session->identity().kitCount, this), tr("Backing up kits"));
 }
 
@@ -37,12 +38,11 @@ void MainWindow::on_actionRestoreKits_triggered()
 {
     if (!kitJobMayStart())
         return;
-    const QStringList chosen = fileChooser->choose(this,
-            { FileQuestion::Kind::KitFiles, QStringLiteral("Restore kits from..."), lastDir,
-                    QStringLiteral("kit file(*.kit)") });
+    const QStringList chosen = fileQuestions->ask(FileQuestion::Kind::KitFiles,
+            QStringLiteral("Restore kits from..."), QStringLiteral("kit file(*.kit)"));
     if (chosen.isEmpty())
         return;
-    lastDir = QFileInfo(chosen.first()).absolutePath();
+    fileQuestions->setLastFolder(QFileInfo(chosen.first()).absolutePath());
     const RestorePlan plan = planRestore(chosen, session->identity().kitCount);
     if (!plan.problems.isEmpty()) {
         box::critical(this, QStringLiteral("error"),

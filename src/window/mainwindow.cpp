@@ -31,7 +31,6 @@ namespace {
 
 const QString geometryKey = QStringLiteral("window/geometry");
 const QString stateKey = QStringLiteral("window/state");
-const QString lastFolderKey = QStringLiteral("files/lastFolder");
 // Long enough to read why a typed character did not appear.
 constexpr int nameRefusalShownMs = 6000;
 // A window shown but never drawn starts its MIDI system after this.
@@ -66,9 +65,7 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
 {
     ports->setParent(this);
     ui->setupUi(this);
-    lastDir = QStringLiteral(".");
-    if (settings)
-        lastDir = settings->value(lastFolderKey, lastDir).toString();
+    fileQuestions = std::make_unique<FileQuestions>(this, settings);
 
     connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     setAcceptDrops(true);
@@ -188,13 +185,6 @@ void MainWindow::appendLog(const QString &line)
         bar->setValue(bar->maximum());
 }
 
-QString MainWindow::askFileName(
-        FileQuestion::Kind kind, const QString &caption, const QString &filter)
-{
-    const QStringList names = fileChooser->choose(this, { kind, caption, lastDir, filter });
-    return names.isEmpty() ? QString() : names.first();
-}
-
 void MainWindow::midierror_message_slot(RtMidiError::Type type, QString text)
 {
     appendLog(QString::number(int(type)) + ':' + text);
@@ -229,7 +219,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
             settings->setValue(geometryKey, saveGeometry());
             settings->setValue(stateKey, saveState());
         }
-        settings->setValue(lastFolderKey, lastDir);
+        fileQuestions->keepLastFolder();
     }
     event->accept();
 }

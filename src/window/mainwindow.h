@@ -76,7 +76,10 @@ public:
     /// The kit shown and the voice catalog it is shown with.
     KitDocument &kitDocument();
     /// Replaces the file dialogs the window asks through.
-    void setFileChooser(std::unique_ptr<FileChooser> chooser) { fileChooser = std::move(chooser); }
+    void setFileChooser(std::unique_ptr<FileChooser> chooser)
+    {
+        fileQuestions->setChooser(std::move(chooser));
+    }
 
 private slots:
     void on_kitComboBox_currentIndexChanged(int index);
@@ -139,16 +142,12 @@ private:
     /// Runs a backup or restore with a progress dialog; the module's answers go to it.
     void runKitJob(KitJob *job, const QString &title);
     void endKitJob(KitJob *job, QProgressDialog *progress);
-    /// The one name the user picks for `kind`, starting in `lastDir`; empty when cancelled.
-    QString askFileName(
-            FileQuestion::Kind kind, const QString &caption, const QString &filter = QString());
 
     Ui_MainWindow *ui;
     /// The ports to the module, opened and closed by the window.
     ModulePorts *ports;
     QLabel *modelLabel;
     QProgressBar *progressBar;
-    QString lastDir;
     QSettings *settings = nullptr;
     MidiStart midiStart;
     bool closingDown = false;
@@ -160,7 +159,7 @@ private:
     quint32 dumpTag = 0;
     /// The kit box's entry of the kit shown, or asked for to be shown; -1 for none.
     int shownKitIndex = -1;
-    std::unique_ptr<FileChooser> fileChooser = std::make_unique<DialogFileChooser>();
+    std::unique_ptr<FileQuestions> fileQuestions;
 };
 
 /// "Padcraft " followed by the version, as the window shows it.
