@@ -36,13 +36,6 @@ void MainWindow::sendToModule(const QByteArray &message)
     session->send(message);
 }
 
-bool MainWindow::mayReplaceKit()
-{
-    return !hasUnsavedEdits()
-            || box::confirm(
-                    this, QStringLiteral("question"), QStringLiteral("Discard unsaved changes?"));
-}
-
 void MainWindow::readKit(int index)
 {
     shownKitIndex = index;
@@ -63,7 +56,7 @@ void MainWindow::on_kitComboBox_currentIndexChanged(int index)
         box::critical(this, tr("ERROR"), tr("Device not connected!"));
         return;
     }
-    if (refusedWhileTransferring() || !mayReplaceKit()) {
+    if (refusedWhileTransferring() || !kitEditor->mayReplaceKit()) {
         keepShownKit();
         return;
     }
@@ -85,7 +78,7 @@ void MainWindow::on_action_data_triggered()
         box::warning(this, QStringLiteral("warn"), tr("No kit selected!"));
         return;
     }
-    if (!mayReplaceKit() || refusedWhileTransferring())
+    if (!kitEditor->mayReplaceKit() || refusedWhileTransferring())
         return;
     readKit(index);
 }
@@ -140,7 +133,7 @@ void MainWindow::on_connectButton_clicked()
         return;
     }
     // The answer reads kit 1 into the table.
-    if (!mayReplaceKit() || refusedWhileTransferring())
+    if (!kitEditor->mayReplaceKit() || refusedWhileTransferring())
         return;
     session->identify();
 }

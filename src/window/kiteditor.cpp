@@ -14,6 +14,7 @@
 #include "window/editstep.h"
 #include "window/kitnamevalidator.h"
 #include "window/kittable.h"
+#include "window/messagebox.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -54,9 +55,10 @@ int shownOffset(int column)
 } // namespace
 
 KitEditor::KitEditor(Ui_MainWindow *form, ModuleSession *moduleSession, ModulePorts *modulePorts,
-        QObject *parent)
-    : QObject(parent),
+        QWidget *parentWindow)
+    : QObject(parentWindow),
       ui(form),
+      window(parentWindow),
       session(moduleSession),
       ports(modulePorts),
       undoStack(new QUndoStack(this))
@@ -156,6 +158,13 @@ void KitEditor::showKitRecord()
 bool KitEditor::hasUnsavedEdits() const
 {
     return !undoStack->isClean() || ui->kitNameEdit->text() != savedKitName;
+}
+
+bool KitEditor::mayReplaceKit()
+{
+    return !hasUnsavedEdits()
+            || box::confirm(
+                    window, QStringLiteral("question"), QStringLiteral("Discard unsaved changes?"));
 }
 
 void KitEditor::buildKitRecord()

@@ -21,10 +21,9 @@ class KitEditor : public QObject
     Q_OBJECT
 
 public:
-    /// Works on the widgets of `form` and sends through `session` while `ports` are open; none
-    /// is owned.
-    KitEditor(Ui_MainWindow *form, ModuleSession *session, ModulePorts *ports,
-            QObject *parent = nullptr);
+    /// Works on the widgets of `form`, sends through `session` while `ports` are open and asks
+    /// its questions over `window`; none is owned.
+    KitEditor(Ui_MainWindow *form, ModuleSession *session, ModulePorts *ports, QWidget *window);
     ~KitEditor() override;
 
     KitDocument &kitDocument() { return document; }
@@ -39,6 +38,9 @@ public:
     /// True while the table or the kit widgets hold edits saved neither to the module nor to
     /// a file.
     bool hasUnsavedEdits() const;
+    /// True when the kit shown may be replaced: it holds no unsaved edits, or the user agreed
+    /// to discard them.
+    bool mayReplaceKit();
 
     /// The kit shown went to the module to be saved.
     void saveSent();
@@ -88,6 +90,7 @@ private:
     void unmarkAllDifferences();
 
     Ui_MainWindow *ui;
+    QWidget *window;
     ModuleSession *session;
     ModulePorts *ports;
     KitDocument document;

@@ -4,6 +4,7 @@
 #include "transfer/backupjob.h"
 #include "transfer/modulesession.h"
 #include "transfer/restorejob.h"
+#include "window/kiteditor.h"
 #include "window/messagebox.h"
 
 #include <QFileInfo>
@@ -52,7 +53,7 @@ void MainWindow::on_actionRestoreKits_triggered()
     // The module's kit that holds the live edits is overwritten, and the edits with it.
     const bool overwritesShownKit = std::any_of(plan.items.begin(), plan.items.end(),
             [this](const RestoreItem &item) { return int(item.kit.kitNumber) == shownKitIndex; });
-    if ((overwritesShownKit && !mayReplaceKit())
+    if ((overwritesShownKit && !kitEditor->mayReplaceKit())
             || !box::confirm(this, tr("question"), restoreQuestion(plan)) || !kitJobMayStart())
         return;
     runKitJob(new RestoreJob(plan.items, this), tr("Restoring kits"));

@@ -7,12 +7,16 @@
 #include "transfer/qworkthread.h"
 #include "ui_mainwindow.h"
 #include "window/kiteditor.h"
+#include "window/kitfiles.h"
 #include "window/kittable.h"
 #include "window/messagebox.h"
 #include "window/portscontroller.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSettings>
@@ -67,7 +71,6 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     ui->setupUi(this);
     fileQuestions = std::make_unique<FileQuestions>(this, settings);
 
-    connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     setAcceptDrops(true);
 
     modelLabel = new QLabel(this);
@@ -126,7 +129,10 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     session->listenTo(ports);
     connect(ports, &ModulePorts::errorOccurred, this, &MainWindow::midierror_message_slot);
 
-    fillRecentMenu();
+    kitFiles = new KitFiles(ui, kitEditor, fileQuestions.get(), settings, this);
+    connect(kitFiles, &KitFiles::logLine, this, &MainWindow::appendLog);
+    connect(kitFiles, &KitFiles::kitFromSlotShown, this, &MainWindow::selectKitQuietly);
+    kitFiles->fillRecentMenu();
 
     portsController = new PortsController(ui, ports, session, settings, this);
     connect(portsController, &PortsController::logLine, this, &MainWindow::appendLog);
@@ -208,7 +214,7 @@ void MainWindow::closeDown()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!closingDown && !mayReplaceKit()) {
+    if (!closingDown && !kitEditor->mayReplaceKit()) {
         event->ignore();
         return;
     }
@@ -265,4 +271,26 @@ KitRecord MainWindow::shownKit() const
 bool MainWindow::hasUnsavedEdits() const
 {
     return kitEditor->hasUnsavedEdits();
+}
+
+void MainWindow::openKitFile(const QString &fileName)
+{
+    kitFiles->openKitFile(fileName);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!KitFiles::droppedKitFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString fileName = KitFiles::droppedKitFile(event->mimeData());
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Its boxes are modal: opened after the drop has ended, not inside it.
+    QMetaObject::invokeMethod(
+            this, [this, fileName] { openKitFile(fileName); }, Qt::QueuedConnection);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class KitEditor;
+class KitFiles;
 class KitJob;
 class PortsController;
 class ModuleSession;
@@ -85,8 +86,6 @@ private slots:
     void on_kitComboBox_currentIndexChanged(int index);
     void midierror_message_slot(RtMidiError::Type type, QString text);
     void on_pushButton_clicked();
-    void on_action_S_triggered();
-    void on_action_O_triggered();
     void on_action_data_triggered();
     void on_actionExit_triggered();
     void on_action_A_triggered();
@@ -95,7 +94,6 @@ private slots:
     void on_connectButton_clicked();
     void on_actionBackUpKits_triggered();
     void on_actionRestoreKits_triggered();
-    void on_actionCompare_triggered();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -104,12 +102,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    /// Reads a kit file, remembering its folder; nothing, after the box that says why, when it
-    /// cannot be opened or is no kit file.
-    std::optional<KitRecord> readKitFileOrSay(const QString &fileName);
-    /// Keeps `fileName` at the top of File > Open Recent.
-    void rememberRecentFile(const QString &fileName);
-    void fillRecentMenu();
     /// Starts the MIDI system, opens the ports and starts watching them; once, and not once
     /// closing.
     void startMidi();
@@ -128,9 +120,6 @@ private:
     void sendToModule(const QByteArray &message);
     void handleIdentifyReply(const sysex::ModuleIdentity &heard);
     void handleUnaskedIdentifyReply(const sysex::ModuleIdentity &heard);
-    /// True when the kit shown may be replaced: it holds no unsaved edits, or the user agreed
-    /// to discard them.
-    bool mayReplaceKit();
     /// Asks the module for kit `index` (0-based) to show it.
     void readKit(int index);
     void handleResult(bool ok, bool isSave);
@@ -154,6 +143,7 @@ private:
     ModuleSession *session;
     KitEditor *kitEditor;
     PortsController *portsController;
+    KitFiles *kitFiles;
     QWorkThread *workThread; // the session's
     QString allKitsFileName;
     quint32 dumpTag = 0;

@@ -326,7 +326,7 @@ void TestEditing::showingOrLoadingAKitSendsNothing()
     file.write(encodeKitRecord(kit));
     file.close();
     answerer->queueFile(file.fileName());
-    QVERIFY(QMetaObject::invokeMethod(window, "on_action_O_triggered"));
+    window->findChild<QAction *>("action_O")->trigger();
     QCOMPARE(answerer->boxes.last().text, QStringLiteral("File load ok!"));
     QVERIFY(sentSoFar().isEmpty());
     QCOMPARE(log(), QStringList{ "Kit file read ok." });

@@ -4,6 +4,7 @@
 #include "support/modalanswerer.h"
 #include "window/mainwindow.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QComboBox>
 #include <QTableWidget>
@@ -197,7 +198,7 @@ void TestKitFile::saveThenOpenRestoresTheKit()
     table()->item(0, 2)->setText("-7");
     box("targetComboBox")->setCurrentIndex(6);
     answerer->queueFile(path("saved.kit"));
-    QVERIFY(QMetaObject::invokeMethod(window, "on_action_S_triggered"));
+    window->findChild<QAction *>("action_S")->trigger();
     QCOMPARE(answerer->boxes, (QList<Box>{ { "info", "Current kit save ok!" } }));
     QCOMPARE(answerer->fileDialogCaptions, QStringList{ "Save to... " });
 
@@ -212,7 +213,7 @@ void TestKitFile::saveThenOpenRestoresTheKit()
     box("targetComboBox")->setCurrentIndex(0);
     answerer->clear();
     answerer->queueFile(path("saved.kit"));
-    QVERIFY(QMetaObject::invokeMethod(window, "on_action_O_triggered"));
+    window->findChild<QAction *>("action_O")->trigger();
     QCOMPARE(answerer->boxes, (QList<Box>{ { "info", "File load ok!" } }));
     QCOMPARE(answerer->fileDialogCaptions, QStringList{ "Open kit file... " });
     QCOMPARE(log(), QStringLiteral("Kit file read ok."));
@@ -227,10 +228,10 @@ void TestKitFile::openEditSaveChangesOnlyTheEdit()
     const QByteArray original = sampleKit(2);
     writeFile("original.kit", original);
     answerer->queueFile(path("original.kit"));
-    QVERIFY(QMetaObject::invokeMethod(window, "on_action_O_triggered"));
+    window->findChild<QAction *>("action_O")->trigger();
     table()->item(16, 3)->setText("123"); // KICK volume
     answerer->queueFile(path("edited.kit"));
-    QVERIFY(QMetaObject::invokeMethod(window, "on_action_S_triggered"));
+    window->findChild<QAction *>("action_S")->trigger();
 
     QFile edited(path("edited.kit"));
     QVERIFY(edited.open(QIODevice::ReadOnly));
@@ -243,7 +244,7 @@ void TestKitFile::openIgnoresBytesAfterTheRecord()
 {
     writeFile("long.kit", sampleKit(2) + QByteArray(64, '\x7f'));
     answerer->queueFile(path("long.kit"));
-    QVERIFY(QMetaObject::invokeMethod(window, "on_action_O_triggered"));
+    window->findChild<QAction *>("action_O")->trigger();
     QCOMPARE(answerer->boxes, (QList<Box>{ { "info", "File load ok!" } }));
     QCOMPARE(encodeKitRecord(window->kitDocument().currentKit), sampleKit(2));
     QCOMPARE(box("kitComboBox")->currentIndex(), 2);
@@ -268,7 +269,7 @@ void TestKitFile::rejectedFileLeavesTheKitAlone()
     const QByteArray before = encodeKitRecord(window->kitDocument().currentKit);
     writeFile("bad.kit", bytes);
     answerer->queueFile(path("bad.kit"));
-    QVERIFY(QMetaObject::invokeMethod(window, "on_action_O_triggered"));
+    window->findChild<QAction *>("action_O")->trigger();
     QCOMPARE(answerer->boxes, (QList<Box>{ { "error", "Error kit file!" } }));
     QCOMPARE(encodeKitRecord(window->kitDocument().currentKit), before);
     QCOMPARE(table()->item(5, 3)->text(), QStringLiteral("42"));
@@ -279,8 +280,8 @@ void TestKitFile::cancelledDialogsDoNothing()
 {
     answerer->queueFile(QString());
     answerer->queueFile(QString());
-    QVERIFY(QMetaObject::invokeMethod(window, "on_action_O_triggered"));
-    QVERIFY(QMetaObject::invokeMethod(window, "on_action_S_triggered"));
+    window->findChild<QAction *>("action_O")->trigger();
+    window->findChild<QAction *>("action_S")->trigger();
     QCOMPARE(answerer->fileDialogCaptions.size(), 2);
     QVERIFY(answerer->boxes.isEmpty());
     QCOMPARE(log(), QString());
@@ -293,7 +294,7 @@ void TestKitFile::saveThatCannotBeWrittenSaysSo()
     answerer->queueFile(path("keep.kit"));
     {
         FileSizeLimit full;
-        QVERIFY(QMetaObject::invokeMethod(window, "on_action_S_triggered"));
+        window->findChild<QAction *>("action_S")->trigger();
     }
     // The save dialog asks before replacing the file; then comes the failure.
     QCOMPARE(answerer->boxes.size(), 2);

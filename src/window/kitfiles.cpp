@@ -1,27 +1,41 @@
 // Opening and saving single-kit files, by menu, from the recent ones or dropped on the window.
-#include "window/mainwindow.h"
+#include "window/kitfiles.h"
 
 #include "model/kitfile.h"
 #include "model/recentfiles.h"
 #include "ui_mainwindow.h"
+#include "window/filechooser.h"
 #include "window/kiteditor.h"
 #include "window/messagebox.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QSettings>
-#include <QUndoStack>
 
 namespace {
 
 const QString kitFileFilter = QStringLiteral("kit file(*.kit)");
 const QString recentKey = QStringLiteral("files/recent");
 
-// The first local .kit file among what is dragged; empty when there is none.
-QString droppedKitFile(const QMimeData *data)
+} // namespace
+
+KitFiles::KitFiles(Ui_MainWindow *form, KitEditor *kitEditor, FileQuestions *fileQuestions,
+        QSettings *windowSettings, QWidget *parentWindow)
+    : QObject(parentWindow),
+      ui(form),
+      editor(kitEditor),
+      questions(fileQuestions),
+      settings(windowSettings),
+      window(parentWindow)
+{
+    connect(ui->action_O, &QAction::triggered, this, &KitFiles::open);
+    connect(ui->action_S, &QAction::triggered, this, &KitFiles::save);
+    connect(ui->actionCompare, &QAction::triggered, this, &KitFiles::compare);
+    connect(ui->menuRecent, &QMenu::aboutToShow, this, &KitFiles::fillRecentMenu);
+}
+
+QString KitFiles::droppedKitFile(const QMimeData *data)
 {
     if (!data || !data->hasUrls())
         return QString();
@@ -32,70 +46,68 @@ QString droppedKitFile(const QMimeData *data)
     return QString();
 }
 
-} // namespace
-
-void MainWindow::on_action_O_triggered()
+void KitFiles::open()
 {
-    const QString fileName = fileQuestions->askOne(
+    const QString fileName = questions->askOne(
             FileQuestion::Kind::OpenFile, QStringLiteral("Open kit file... "), kitFileFilter);
     if (!fileName.isEmpty())
         openKitFile(fileName);
 }
 
-std::optional<KitRecord> MainWindow::readKitFileOrSay(const QString &fileName)
+std::optional<KitRecord> KitFiles::readKitFileOrSay(const QString &fileName)
 {
-    fileQuestions->setLastFolder(QFileInfo(fileName).absolutePath());
+    questions->setLastFolder(QFileInfo(fileName).absolutePath());
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        box::critical(this, QStringLiteral("error"), QStringLiteral("File open error!"));
+        box::critical(window, QStringLiteral("error"), QStringLiteral("File open error!"));
         return std::nullopt;
     }
     const std::optional<KitRecord> kit = readKitFile(file);
     if (!kit)
-        box::critical(this, QStringLiteral("error"), QStringLiteral("Error kit file!"));
+        box::critical(window, QStringLiteral("error"), QStringLiteral("Error kit file!"));
     return kit;
 }
 
-void MainWindow::openKitFile(const QString &fileName)
+void KitFiles::openKitFile(const QString &fileName)
 {
     // Read aside first: a short or foreign file must leave the current kit as it is.
     const std::optional<KitRecord> kit = readKitFileOrSay(fileName);
-    if (!kit || !mayReplaceKit())
+    if (!kit || !editor->mayReplaceKit())
         return;
-    kitEditor->kitDocument().currentKit = *kit;
-    appendLog(QStringLiteral("Kit file read ok."));
-    selectKitQuietly(int(kitEditor->kitDocument().currentKit.kitNumber));
-    showKitRecord();
+    editor->kitDocument().currentKit = *kit;
+    emit logLine(QStringLiteral("Kit file read ok."));
+    emit kitFromSlotShown(int(editor->kitDocument().currentKit.kitNumber));
+    editor->showKitRecord();
     rememberRecentFile(fileName);
-    box::information(this, QStringLiteral("info"), QStringLiteral("File load ok!"));
+    box::information(window, QStringLiteral("info"), QStringLiteral("File load ok!"));
 }
 
-void MainWindow::on_action_S_triggered()
+void KitFiles::save()
 {
-    const QString fileName = fileQuestions->askOne(
+    const QString fileName = questions->askOne(
             FileQuestion::Kind::SaveFile, QStringLiteral("Save to... "), kitFileFilter);
     if (fileName.isEmpty())
         return;
-    fileQuestions->setLastFolder(QFileInfo(fileName).absolutePath());
+    questions->setLastFolder(QFileInfo(fileName).absolutePath());
 
-    buildKitRecord();
-    switch (writeKitFile(fileName, kitEditor->kitDocument().currentKit)) {
+    editor->buildKitRecord();
+    switch (writeKitFile(fileName, editor->kitDocument().currentKit)) {
     case FileWrite::OpenFailed:
-        box::critical(this, QStringLiteral("error"), QStringLiteral("File open error!"));
+        box::critical(window, QStringLiteral("error"), QStringLiteral("File open error!"));
         break;
     case FileWrite::WriteFailed:
-        box::critical(this, QStringLiteral("error"),
+        box::critical(window, QStringLiteral("error"),
                 QStringLiteral("File write error! The kit was not saved."));
         break;
     case FileWrite::Written:
-        kitEditor->savedToFile();
+        editor->savedToFile();
         rememberRecentFile(fileName);
-        box::information(this, QStringLiteral("info"), QStringLiteral("Current kit save ok!"));
+        box::information(window, QStringLiteral("info"), QStringLiteral("Current kit save ok!"));
         break;
     }
 }
 
-void MainWindow::rememberRecentFile(const QString &fileName)
+void KitFiles::rememberRecentFile(const QString &fileName)
 {
     if (settings)
         settings->setValue(recentKey,
@@ -103,7 +115,7 @@ void MainWindow::rememberRecentFile(const QString &fileName)
                         QFileInfo(fileName).absoluteFilePath()));
 }
 
-void MainWindow::fillRecentMenu()
+void KitFiles::fillRecentMenu()
 {
     QMenu *menu = ui->menuRecent;
     menu->clear();
@@ -115,7 +127,7 @@ void MainWindow::fillRecentMenu()
         if (QFileInfo(path).isFile())
             recent << path;
         else
-            appendLog(QStringLiteral("Kit file not found, removed from Open Recent: ") + path);
+            emit logLine(QStringLiteral("Kit file not found, removed from Open Recent: ") + path);
     }
     if (recent != remembered)
         settings->setValue(recentKey, recent);
@@ -125,27 +137,23 @@ void MainWindow::fillRecentMenu()
         QString text = QFileInfo(path).fileName().replace('&', QStringLiteral("&&"));
         if (i < 9)
             text = QStringLiteral("&%1 ").arg(i + 1) + text;
-        QAction *open = menu->addAction(text, this, [this, path] { openKitFile(path); });
-        open->setStatusTip(path);
-        open->setToolTip(path);
+        QAction *entry = menu->addAction(text, this, [this, path] { openKitFile(path); });
+        entry->setStatusTip(path);
+        entry->setToolTip(path);
     }
     if (recent.isEmpty())
         menu->addAction(QStringLiteral("(none)"))->setEnabled(false);
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+void KitFiles::compare()
 {
-    if (!droppedKitFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent *event)
-{
-    const QString fileName = droppedKitFile(event->mimeData());
+    const QString fileName = questions->askOne(FileQuestion::Kind::OpenFile,
+            QStringLiteral("Compare with kit file... "), QStringLiteral("kit file(*.kit)"));
     if (fileName.isEmpty())
         return;
-    event->acceptProposedAction();
-    // Its boxes are modal: opened after the drop has ended, not inside it.
-    QMetaObject::invokeMethod(
-            this, [this, fileName] { openKitFile(fileName); }, Qt::QueuedConnection);
+    const std::optional<KitRecord> kit = readKitFileOrSay(fileName);
+    if (!kit)
+        return;
+
+    editor->markDifferences(*kit, QFileInfo(fileName).fileName());
 }
