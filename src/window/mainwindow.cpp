@@ -4,12 +4,11 @@
 #include "model/kitrecord.h"
 #include "model/kittext.h"
 #include "transfer/modulesession.h"
-#include "transfer/qworkthread.h"
 #include "ui_mainwindow.h"
 #include "window/kiteditor.h"
 #include "window/kitfiles.h"
-#include "window/kittable.h"
 #include "window/messagebox.h"
+#include "window/modulecommands.h"
 #include "window/portscontroller.h"
 
 #include <QCloseEvent>
@@ -21,8 +20,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
-#include <QToolTip>
-#include <QUndoStack>
 #include <QWindow>
 #include <utility>
 
@@ -35,8 +32,6 @@ namespace {
 
 const QString geometryKey = QStringLiteral("window/geometry");
 const QString stateKey = QStringLiteral("window/state");
-// Long enough to read why a typed character did not appear.
-constexpr int nameRefusalShownMs = 6000;
 // A window shown but never drawn starts its MIDI system after this.
 constexpr int midiStartAtLatestMs = 500;
 
@@ -73,7 +68,7 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
 
     setAcceptDrops(true);
 
-    modelLabel = new QLabel(this);
+    auto *modelLabel = new QLabel(this);
     modelLabel->setAlignment(Qt::AlignRight);
     ui->statusBar->addPermanentWidget(modelLabel, 0);
     QFont labelFont(QStringLiteral("Microsoft YaHei"), 10, QFont::Bold, false);
@@ -113,30 +108,27 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     session = new ModuleSession(ports, this);
     kitEditor = new KitEditor(ui, session, ports, this);
     connect(kitEditor, &KitEditor::logLine, this, &MainWindow::appendLog);
-    workThread = session->worker();
-    progressBar = new QProgressBar(this);
+    auto *progressBar = new QProgressBar(this);
     progressBar->setMaximumWidth(240);
     progressBar->hide();
     ui->statusBar->addWidget(progressBar);
-    connect(workThread, &QWorkThread::setProgressBarRange, progressBar, &QProgressBar::setRange);
-    connect(workThread, &QWorkThread::setProgressBarValue, progressBar, &QProgressBar::setValue);
-
-    connectSession();
-    connect(workThread, &QWorkThread::readingAgain, this, [this] {
-        appendLog(QStringLiteral("The module's replies got out of step; reading again."));
-    });
+    moduleCommands = new ModuleCommands(
+            ui, session, ports, kitEditor, fileQuestions.get(), modelLabel, progressBar, this);
+    connect(moduleCommands, &ModuleCommands::logLine, this, &MainWindow::appendLog);
     // What a message means is the session's to say; it reports back what the window shows.
     session->listenTo(ports);
     connect(ports, &ModulePorts::errorOccurred, this, &MainWindow::midierror_message_slot);
 
     kitFiles = new KitFiles(ui, kitEditor, fileQuestions.get(), settings, this);
     connect(kitFiles, &KitFiles::logLine, this, &MainWindow::appendLog);
-    connect(kitFiles, &KitFiles::kitFromSlotShown, this, &MainWindow::selectKitQuietly);
+    connect(kitFiles, &KitFiles::kitFromSlotShown, moduleCommands,
+            &ModuleCommands::selectKitQuietly);
     kitFiles->fillRecentMenu();
 
     portsController = new PortsController(ui, ports, session, settings, this);
     connect(portsController, &PortsController::logLine, this, &MainWindow::appendLog);
-    connect(portsController, &PortsController::closingPorts, this, &MainWindow::stopTransfer);
+    connect(portsController, &PortsController::closingPorts, moduleCommands,
+            &ModuleCommands::stopTransfer);
     connect(portsController, &PortsController::portsRefreshed, this, [this] {
         ui->kitComboBox->clear();
         ui->targetComboBox->clear();
@@ -172,7 +164,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 MainWindow::~MainWindow()
 {
     // A QThread destroyed while it runs aborts the process, so the worker ends first.
-    stopTransfer();
+    moduleCommands->stopTransfer();
     delete ui;
 }
 
@@ -293,4 +285,9 @@ void MainWindow::dropEvent(QDropEvent *event)
     // Its boxes are modal: opened after the drop has ended, not inside it.
     QMetaObject::invokeMethod(
             this, [this, fileName] { openKitFile(fileName); }, Qt::QueuedConnection);
+}
+
+bool MainWindow::loadSoundNames(const QString &fileName)
+{
+    return moduleCommands->loadSoundNames(fileName);
 }

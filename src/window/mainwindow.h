@@ -3,34 +3,24 @@
 #include "midi/midibackend.h"
 #include "midi/moduleports.h"
 #include "model/kitdocument.h"
-#include "model/sysex.h"
-#include "transfer/qworkthread.h"
 #include "window/filechooser.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <memory>
-#include <optional>
-#include <vector>
 
 class KitEditor;
 class KitFiles;
-class KitJob;
-class PortsController;
+class ModuleCommands;
 class ModuleSession;
-struct ReadRequest;
-class QComboBox;
-class QLabel;
-class QTimer;
-class QProgressBar;
-class QProgressDialog;
+class PortsController;
 class QSettings;
-class QTableWidgetItem;
-class QUndoStack;
 class Ui_MainWindow;
 
-/// The editor window: owns the widgets, the ports and the transfer worker, and receives every
-/// user action and every message from the module.
+/// The editor window, a shell: it builds the form, owns the ports and the module session, and
+/// hands the work to its controllers, each owning what it works on: PortsController (the
+/// Device group), KitEditor (the kit on screen and its history), KitFiles (single-kit files)
+/// and ModuleCommands (what is asked of the module and its answers). It keeps the message log
+/// and its own size and place.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -83,17 +73,9 @@ public:
     }
 
 private slots:
-    void on_kitComboBox_currentIndexChanged(int index);
     void midierror_message_slot(RtMidiError::Type type, QString text);
     void on_pushButton_clicked();
-    void on_action_data_triggered();
     void on_actionExit_triggered();
-    void on_action_A_triggered();
-    void on_savePushButton_clicked();
-    void on_actionReset_triggered();
-    void on_connectButton_clicked();
-    void on_actionBackUpKits_triggered();
-    void on_actionRestoreKits_triggered();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -105,51 +87,21 @@ private:
     /// Starts the MIDI system, opens the ports and starts watching them; once, and not once
     /// closing.
     void startMidi();
-    /// Shows what the module session reports.
-    void connectSession();
     /// Appends one line to the message log, always as plain text.
     void appendLog(const QString &line);
-    /// Selects `index` in the kit boxes without asking the module for that kit.
-    void selectKitQuietly(int index);
-    /// Ends a running transfer and waits for the worker thread.
-    void stopTransfer();
-    /// Shows "Transferring..." and returns true while a transfer or a kit job runs: the one
-    /// guard of every command that asks the module for something.
-    bool refusedWhileTransferring();
-    /// Sends one SysEx message to the module.
-    void sendToModule(const QByteArray &message);
-    void handleIdentifyReply(const sysex::ModuleIdentity &heard);
-    void handleUnaskedIdentifyReply(const sysex::ModuleIdentity &heard);
-    /// Asks the module for kit `index` (0-based) to show it.
-    void readKit(int index);
-    void handleResult(bool ok, bool isSave);
-    /// Adopts what a transfer that was no job's brought: the current kit, or the all-kits file.
-    void on_TransferThreadFinished(
-            QWorkThread::Outcome outcome, const QByteArray &data, const ReadRequest &request);
-    /// Refuses, with a box, a backup or restore that cannot start now.
-    bool kitJobMayStart();
-    /// Runs a backup or restore with a progress dialog; the module's answers go to it.
-    void runKitJob(KitJob *job, const QString &title);
-    void endKitJob(KitJob *job, QProgressDialog *progress);
 
     Ui_MainWindow *ui;
     /// The ports to the module, opened and closed by the window.
     ModulePorts *ports;
-    QLabel *modelLabel;
-    QProgressBar *progressBar;
     QSettings *settings = nullptr;
     MidiStart midiStart;
     bool closingDown = false;
     ModuleSession *session;
+    std::unique_ptr<FileQuestions> fileQuestions;
     KitEditor *kitEditor;
     PortsController *portsController;
     KitFiles *kitFiles;
-    QWorkThread *workThread; // the session's
-    QString allKitsFileName;
-    quint32 dumpTag = 0;
-    /// The kit box's entry of the kit shown, or asked for to be shown; -1 for none.
-    int shownKitIndex = -1;
-    std::unique_ptr<FileQuestions> fileQuestions;
+    ModuleCommands *moduleCommands;
 };
 
 /// "Padcraft " followed by the version, as the window shows it.

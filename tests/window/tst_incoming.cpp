@@ -298,12 +298,12 @@ void TestIncoming::duringATransferMessagesAreDroppedAndCommandsRefused()
     QCOMPARE(answerer->boxes, (QList<Box>{ { "warn", "Transferring..." } }));
     // Nothing is read, and the box shows the kit that is shown: none.
     QCOMPARE(box("kitComboBox")->currentIndex(), -1);
-    QVERIFY(QMetaObject::invokeMethod(window, "on_action_data_triggered"));
-    QVERIFY(QMetaObject::invokeMethod(window, "on_action_A_triggered"));
+    window->findChild<QAction *>("action_data")->trigger();
+    window->findChild<QAction *>("action_A")->trigger();
     // Their answers would be dropped unseen: whether a kit was stored, who the module is.
-    QVERIFY(QMetaObject::invokeMethod(window, "on_savePushButton_clicked"));
-    QVERIFY(QMetaObject::invokeMethod(window, "on_connectButton_clicked"));
-    QVERIFY(QMetaObject::invokeMethod(window, "on_actionReset_triggered"));
+    window->findChild<QPushButton *>("savePushButton")->click();
+    window->findChild<QPushButton *>("connectButton")->click();
+    window->findChild<QAction *>("actionReset")->trigger();
     const Box transferring{ "warn", "Transferring..." };
     QCOMPARE(answerer->boxes, QVector<Box>(6, transferring).toList());
     QVERIFY(answerer->fileDialogCaptions.isEmpty());
@@ -324,10 +324,9 @@ void TestIncoming::kitSelection()
     box("kitComboBox")->setCurrentIndex(15);
     QCOMPARE(box("targetComboBox")->currentIndex(), 15);
     QCOMPARE(readAskedFor(), ReadRequest::Kind::OneKit);
-    QVERIFY(QMetaObject::invokeMethod(
-            window, "on_kitComboBox_currentIndexChanged", Q_ARG(int, 16)));
-    QVERIFY(QMetaObject::invokeMethod(
-            window, "on_kitComboBox_currentIndexChanged", Q_ARG(int, -1)));
+    // Past the kits the module has, or none: nothing is asked for.
+    emit box("kitComboBox")->currentIndexChanged(16);
+    emit box("kitComboBox")->currentIndexChanged(-1);
     settle();
     QCOMPARE(sent(), QList<QByteArray>{ QByteArray::fromHex("f0112233445566774f0ff7") });
 }
