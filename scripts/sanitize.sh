@@ -18,7 +18,7 @@ kinds=("$@")
 # The tests that cross threads: the worker, its clock and the session, the queued deliveries
 # from the MIDI system's threads, concurrent sends, and the whole editor against the module.
 thread_tests=(tst_qworkthread tst_modulesession tst_kitjobs tst_midiports tst_incoming
-  tst_transfercompletion tst_endtoend tst_editing)
+  tst_transfercompletion tst_endtoend tst_editing tst_kitsmenu)
 
 for kind in "${kinds[@]}"; do
   dir="build-${kind:0:1}san"
