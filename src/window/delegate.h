@@ -2,7 +2,7 @@
 
 #include <QItemDelegate>
 
-struct KitDocument;
+class KitDocument;
 
 /// Cell editor of the instrument table: a combo box of groups or of the pad's group's voices,
 /// or a spin box of the column's range. It reports every committed edit; the window sends it.

@@ -31,27 +31,6 @@ constexpr int nameRefusalShownMs = 6000;
 
 constexpr int effectTypeCount = 24;
 
-// The byte of a number column (pitch, volume, pan, effect send).
-quint8 &padNumber(PadRecord &pad, int column)
-{
-    switch (column) {
-    case PitchColumn:
-        return pad.pitch;
-    case PanColumn:
-        return pad.pan;
-    case VolumeColumn:
-        return pad.volume;
-    default:
-        return pad.fxSend;
-    }
-}
-
-// Pitch and pan are stored + 64 and shown centred on 0.
-int shownOffset(int column)
-{
-    return column == PitchColumn || column == PanColumn ? 64 : 0;
-}
-
 } // namespace
 
 KitEditor::KitEditor(Ui_MainWindow *form, ModuleSession *moduleSession, ModulePorts *modulePorts,
@@ -76,7 +55,7 @@ KitEditor::KitEditor(Ui_MainWindow *form, ModuleSession *moduleSession, ModulePo
     connect(undoStack, &QUndoStack::redoTextChanged, this, [this](const QString &text) {
         ui->actionRedo->setStatusTip(text.isEmpty() ? QString() : QStringLiteral("Redo ") + text);
     });
-    connect(undoStack, &QUndoStack::indexChanged, this, [this] { ++undoSteps; });
+    connect(undoStack, &QUndoStack::indexChanged, this, [this] { document.historyMoved(); });
 
     connect(ui->kitNameEdit, &QLineEdit::textEdited, this,
             [this] { unmarkDifference(ui->kitNameEdit); });
@@ -110,24 +89,19 @@ KitEditor::~KitEditor()
 
 void KitEditor::saveSent()
 {
-    savingAtStep = undoSteps;
-    savingName = ui->kitNameEdit->text();
+    document.saveSent(ui->kitNameEdit->text());
 }
 
 void KitEditor::saveAnswered(bool ok)
 {
-    // What was sent is saved: unless the kit has been edited since, nothing is unsaved.
-    if (ok && savingAtStep == undoSteps)
+    if (document.saveAnswered(ok, ui->kitNameEdit->text()))
         undoStack->setClean();
-    if (ok && savingAtStep >= 0 && savingName == ui->kitNameEdit->text())
-        savedKitName = savingName;
-    savingAtStep = -1;
 }
 
 void KitEditor::savedToFile()
 {
     undoStack->setClean();
-    savedKitName = ui->kitNameEdit->text();
+    document.savedToFile(ui->kitNameEdit->text());
 }
 
 void KitEditor::showKitRecord()
@@ -148,16 +122,15 @@ void KitEditor::showKitRecord()
 
     shownEffects = { ui->typeComboBox->currentIndex(), ui->levSpinBox->value(),
         ui->timeSpinBox->value() };
-    savedKitName = ui->kitNameEdit->text();
-    savingAtStep = -1;
     // Steps of another kit would send that kit's values into this one.
     undoStack->clear();
     unmarkAllDifferences();
+    document.kitShown(ui->kitNameEdit->text());
 }
 
 bool KitEditor::hasUnsavedEdits() const
 {
-    return !undoStack->isClean() || ui->kitNameEdit->text() != savedKitName;
+    return document.hasUnsavedEdits(undoStack->isClean(), ui->kitNameEdit->text());
 }
 
 bool KitEditor::mayReplaceKit()
@@ -212,36 +185,14 @@ void KitEditor::padEdited(int row, int column, int value)
     if (row < 0 || row >= padRowCount)
         return;
     const PadRecord before = document.currentKit.pads[std::size_t(row)];
-    PadRecord after = before;
-    switch (column) {
-    case GroupColumn:
-        // No group chosen (the cell held no known name and the user picked none), or the same
-        // one: nothing to send.
-        if (value < 0 || value >= groupCount || value == before.group)
-            return;
-        after.group = quint8(value);
-        after.voice = 0;
-        break;
-    case VoiceColumn:
-        if (value < 0 || value == before.voice)
-            return;
-        after.voice = quint16(value);
-        break;
-    case PitchColumn:
-    case PanColumn:
-    case VolumeColumn:
-    case FxSendColumn:
-        padNumber(after, column) = quint8(value + shownOffset(column));
-        break;
-    default:
+    const std::optional<PadRecord> after = editedPad(before, column, value);
+    if (!after)
         return;
-    }
-    // Numbers are sent on every commit, changed or not: the drummer may want to hear it again.
-    putPad(row, after, column);
-    if (before == after)
+    putPad(row, *after, column);
+    if (before == *after)
         return;
     const QString title = QLatin1String(padTitles[std::size_t(row)]) + ' ' + kitColumnTitle(column);
-    undoStack->push(new EditStep(title, [this, row, column, before, after](bool undo) {
+    undoStack->push(new EditStep(title, [this, row, column, before, after = *after](bool undo) {
         putPad(row, undo ? before : after, column);
     }));
 }
@@ -375,12 +326,17 @@ void KitEditor::unmarkDifference(QTableWidgetItem *cell)
 {
     if (!cell)
         return;
+    document.unmark(KitDifference::Field::Pad, cell->row(), cell->column());
     cell->setData(Qt::BackgroundRole, QVariant());
     cell->setData(Qt::ToolTipRole, QVariant());
 }
 
 void KitEditor::unmarkDifference(QWidget *widget)
 {
+    document.unmark(widget == ui->kitNameEdit    ? KitDifference::Field::Name
+                    : widget == ui->typeComboBox ? KitDifference::Field::FxType
+                    : widget == ui->levSpinBox   ? KitDifference::Field::FxLevel
+                                                 : KitDifference::Field::FxTime);
     if (!widget->property(markedProperty).toBool())
         return;
     widget->setProperty(markedProperty, false);
@@ -390,6 +346,7 @@ void KitEditor::unmarkDifference(QWidget *widget)
 
 void KitEditor::unmarkAllDifferences()
 {
+    document.marks.clear();
     for (int row = 0; row < padRowCount; ++row) {
         for (int column = 0; column < kitColumnCount; ++column)
             unmarkDifference(ui->tableWidget->item(row, column));
@@ -405,6 +362,7 @@ void KitEditor::markDifferences(const KitRecord &kit, const QString &name)
     unmarkAllDifferences();
     const QList<KitDifference> differences = kitDifferences(shownKit(), kit,
             document.catalog.soundNamesLoaded ? &document.catalog.voiceNames : nullptr);
+    document.marks = differences;
     for (const KitDifference &difference : differences) {
         const QString value = name + QStringLiteral(": ") + difference.after;
         switch (difference.field) {

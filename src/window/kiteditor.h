@@ -12,10 +12,10 @@ class QUndoStack;
 class QWidget;
 class Ui_MainWindow;
 
-/// The kit on screen. It owns the kit document and shows it in the table and the kit widgets
-/// of the form; it turns every committed edit into the messages the module hears at once and a
-/// step of its undo history; it knows what is saved and what not, and marks what differs from
-/// a compared kit until the next load or an edit of it.
+/// The kit on screen. It owns the kit document (the kit, its voice catalog, what is saved and
+/// the compare marks) and shows it in the table and the kit widgets of the form; it turns every
+/// committed edit into the messages the module hears at once and a step of its undo history,
+/// and paints the marks of a comparison until the next load or an edit of the setting.
 class KitEditor : public QObject
 {
     Q_OBJECT
@@ -97,11 +97,4 @@ private:
     QUndoStack *undoStack;
     /// What the effect widgets showed after the last commit, by Effect.
     std::array<int, 3> shownEffects{ -1, 0, 0 };
-    /// The kit name as last loaded or saved.
-    QString savedKitName;
-    /// Counts every move of the undo history: a new step, an undo or a redo.
-    int undoSteps = 0;
-    /// undoSteps, and the name, when the kit was sent to be saved; -1 when none is on its way.
-    int savingAtStep = -1;
-    QString savingName;
 };
