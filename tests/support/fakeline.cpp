@@ -7,6 +7,13 @@ FakeLine::FakeLine(Receiver receiver) : receiver(std::move(receiver))
     timer.start(1);
 }
 
+FakeLine::~FakeLine()
+{
+    // The worker that sent last has ended (its owner waited for it), but through Qt's own
+    // locks: taking the line's lock once more tells race checkers too.
+    std::lock_guard<std::mutex> locker(lock);
+}
+
 bool FakeLine::send(const QByteArray &message)
 {
     Responder answer;

@@ -20,6 +20,7 @@ public:
     using Receiver = std::function<void(const QByteArray &message)>;
 
     explicit FakeLine(Receiver receiver);
+    ~FakeLine();
 
     /// Any thread.
     bool send(const QByteArray &message) override;
