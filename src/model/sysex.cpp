@@ -11,6 +11,15 @@ const char *modelName(int model)
     return model == 0 || model == 1 ? names[model] : nullptr;
 }
 
+int modelNumber(const QString &name)
+{
+    for (int model = 0; modelName(model); ++model) {
+        if (name.compare(QLatin1String(modelName(model)), Qt::CaseInsensitive) == 0)
+            return model;
+    }
+    return -1;
+}
+
 const char *soundNameFileName(int model)
 {
     static const char *const files[] = { "NV2400_SoundName.bin", "KQ117M_SoundName.bin" };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <array>
 #include <optional>
 
@@ -12,6 +13,8 @@ namespace sysex {
 constexpr int maxKitCount = 128;
 /// "NV-2400" for model 0, "KQ-117M" for model 1; null for any other model number.
 const char *modelName(int model);
+/// The model number of a model's name, in any case ("nv-2400" is 0); -1 for any other text.
+int modelNumber(const QString &name);
 /// The model's sound-name file, "NV2400_SoundName.bin" or "KQ117M_SoundName.bin"; null for
 /// any other model number.
 const char *soundNameFileName(int model);

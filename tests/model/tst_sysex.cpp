@@ -16,6 +16,7 @@ class TestSysex : public QObject
 private slots:
     void models_data();
     void models();
+    void modelNumbersOfOtherTexts();
     void packing_data();
     void packing();
     void unpackInvertsPackForEveryLength();
@@ -314,6 +315,16 @@ void TestSysex::models()
     QFETCH(QString, soundNames);
     QCOMPARE(QString::fromLatin1(sysex::modelName(model)), name);
     QCOMPARE(QString::fromLatin1(sysex::soundNameFileName(model)), soundNames);
+    if (!name.isEmpty()) {
+        QCOMPARE(sysex::modelNumber(name), model);
+        QCOMPARE(sysex::modelNumber(name.toLower()), model);
+    }
+}
+
+void TestSysex::modelNumbersOfOtherTexts()
+{
+    for (const char *text : { "", "NV2400", "NV-2400 ", "KQ-117", "0" })
+        QCOMPARE(sysex::modelNumber(QString::fromLatin1(text)), -1);
 }
 
 QTEST_APPLESS_MAIN(TestSysex)

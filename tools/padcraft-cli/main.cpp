@@ -305,11 +305,8 @@ int readVoices(const QString &soundNameFile, ExitCode code, std::optional<VoiceL
     if (soundNameFile.isEmpty())
         return Success;
     // A model's name, or a bare file name, is looked for where the editor looks.
-    QString path = soundNameFile;
-    for (int model = 0; sysex::modelName(model); ++model) {
-        if (soundNameFile.compare(QLatin1String(sysex::modelName(model)), Qt::CaseInsensitive) == 0)
-            path = QLatin1String(sysex::soundNameFileName(model));
-    }
+    const int model = sysex::modelNumber(soundNameFile);
+    QString path = model < 0 ? soundNameFile : QString::fromLatin1(sysex::soundNameFileName(model));
     if (!QFileInfo::exists(path) && !path.contains('/')) {
         const QString found = findSoundNameFile(path);
         if (!found.isEmpty())

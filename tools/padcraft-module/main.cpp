@@ -142,13 +142,7 @@ int main(int argc, char **argv)
     bool isNumber = false;
     options.model = parser.value(modelOption).toInt(&isNumber);
     if (!isNumber) {
-        options.model = -1;
-        for (int model = 0; sysex::modelName(model); ++model) {
-            if (parser.value(modelOption)
-                            .compare(QLatin1String(sysex::modelName(model)), Qt::CaseInsensitive)
-                    == 0)
-                options.model = model;
-        }
+        options.model = sysex::modelNumber(parser.value(modelOption));
         if (options.model < 0) {
             QTextStream(stderr) << "padcraft-module: --model takes 0, 1, NV-2400 or KQ-117M, not \""
                                 << parser.value(modelOption) << "\"\n";
