@@ -320,14 +320,7 @@ void TestEditing::showingOrLoadingAKitSendsNothing()
     kit.pads[4].group = 5;
     window->kitDocument().currentKit = kit;
     window->showKitRecord();
-    QTemporaryDir dir;
-    QFile file(dir.filePath("a.kit"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(encodeKitRecord(kit));
-    file.close();
-    answerer->queueFile(file.fileName());
-    window->findChild<QAction *>("action_O")->trigger();
-    QCOMPARE(answerer->boxes.last().text, QStringLiteral("File load ok!"));
+    openKit(kit);
     QVERIFY(sentSoFar().isEmpty());
     QCOMPARE(log(), QStringList{ "Kit file read ok." });
 }
