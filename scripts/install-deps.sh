@@ -5,8 +5,9 @@
 set -euo pipefail
 
 case "${PADCRAFT_QT_MAJOR:-5}" in
-  5) qt=(qtbase5-dev) ;;
-  6) qt=(qt6-base-dev) ;;
+  # The kit library is an SQLite database, reached through Qt SQL's QSQLITE driver.
+  5) qt=(qtbase5-dev libqt5sql5-sqlite) ;;
+  6) qt=(qt6-base-dev libqt6sql6-sqlite) ;;
   *) echo "PADCRAFT_QT_MAJOR must be 5 or 6" >&2; exit 2 ;;
 esac
 packages=(

@@ -1,7 +1,10 @@
 #include "model/soundnames.h"
 
+#include "model/sysex.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QStandardPaths>
@@ -144,4 +147,14 @@ QString findSoundNameFile(const QString &fileName, const QStringList &folders)
             return candidate.filePath();
     }
     return QString();
+}
+
+std::optional<VoiceLists> readModelVoices(int model)
+{
+    const char *fileName = sysex::soundNameFileName(model);
+    const QString path = fileName ? findSoundNameFile(QLatin1String(fileName)) : QString();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return readSoundNames(file);
 }

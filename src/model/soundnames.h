@@ -29,3 +29,6 @@ QString soundNameText(const VoiceLists &voices);
 QStringList soundNameFolders();
 /// The first of `folders` that holds `fileName`, as a path; empty when none does.
 QString findSoundNameFile(const QString &fileName, const QStringList &folders = soundNameFolders());
+/// The voice names of model `model` (0, 1) from its sound-name file where one is found;
+/// nothing otherwise.
+std::optional<VoiceLists> readModelVoices(int model);

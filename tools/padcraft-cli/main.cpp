@@ -360,17 +360,6 @@ int diffFiles(const QString &first, const QString &second, const QString &soundN
     return printDifferences(a, b, voices ? &*voices : nullptr);
 }
 
-// The model's voice names where its sound-name file is found; nothing otherwise.
-std::optional<VoiceLists> moduleVoices(int model)
-{
-    const char *fileName = sysex::soundNameFileName(model);
-    const QString path = fileName ? findSoundNameFile(QLatin1String(fileName)) : QString();
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return readSoundNames(file);
-}
-
 int diffSlot(const Ports &ports, int slot, const QString &path, const QString &soundNameFile)
 {
     KitRecord fileKit;
@@ -391,7 +380,7 @@ int diffSlot(const Ports &ports, int slot, const QString &path, const QString &s
                         .arg(slot)
                         .arg(kits));
     if (!voices)
-        voices = moduleVoices(identity.model);
+        voices = readModelVoices(identity.model);
 
     ReadKitJob job(slot - 1);
     interruption.job = &job;

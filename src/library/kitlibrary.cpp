@@ -1,0 +1,773 @@
+// The kit library's store: one SQLite file through Qt SQL.
+#include "library/kitlibrary.h"
+
+#include "model/allkitsfile.h"
+#include "model/kitfile.h"
+#include "model/sysex.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUuid>
+#include <QVariant>
+#include <set>
+
+namespace library {
+
+namespace {
+
+// An all-kits file of the most kits a module holds is 30 KB; anything much larger is something
+// else, and is not read whole to find that out.
+constexpr qint64 largestKitFile = 1024 * 1024;
+
+const char sqliteMagic[] = "SQLite format 3";
+
+QString timeText(const QDateTime &when)
+{
+    return when.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QDateTime timeFrom(const QVariant &text)
+{
+    QDateTime when = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
+    when.setTimeSpec(Qt::UTC);
+    return when.toLocalTime();
+}
+
+QString why(const QSqlError &error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text.trimmed();
+}
+
+QStringList lines(const QVariant &text)
+{
+    const QString value = text.toString();
+    return value.isEmpty() ? QStringList() : value.split('\n');
+}
+
+// The kits a file holds, with where each was seen; nothing when it is no kit file or all-kits
+// file.
+std::optional<QList<std::pair<KitRecord, KitSighting>>> kitsInFile(
+        const QString &path, const QByteArray &bytes, const QDateTime &when)
+{
+    QList<std::pair<KitRecord, KitSighting>> kits;
+    if (const auto all = readAllKitsFile(bytes)) {
+        for (int i = 0; i < all->size(); ++i)
+            kits.append({ all->at(i), KitSighting::allKitsFile(path, i, when) });
+        return kits;
+    }
+    if (bytes.size() >= KitRecord::Size && hasKitMagic(bytes)) {
+        kits.append({ decodeKitRecord(bytes), KitSighting::kitFile(path, when) });
+        return kits;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ModelVoices installedModelVoices()
+{
+    ModelVoices voices;
+    for (const int model : { 0, 1 }) {
+        if (const auto read = readModelVoices(model))
+            voices.insert(model, *read);
+    }
+    return voices;
+}
+
+KitLibrary::KitLibrary() : connectionName(QUuid::createUuid().toString()) { }
+
+KitLibrary::~KitLibrary()
+{
+    close();
+}
+
+QString KitLibrary::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+            + QStringLiteral("/library.sqlite");
+}
+
+void KitLibrary::close()
+{
+    if (db.isValid()) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    mode = Access::Closed;
+}
+
+bool KitLibrary::fail(const QString &what, const QString &reason)
+{
+    lastProblem = what.arg(QDir::toNativeSeparators(filePath)) + QStringLiteral(": ") + reason;
+    return false;
+}
+
+bool KitLibrary::failWrite(const QString &reason)
+{
+    return fail(QStringLiteral("The kit library %1 could not keep what was asked"), reason);
+}
+
+bool KitLibrary::open(const QString &path, int busyTimeoutMs)
+{
+    close();
+    lastProblem.clear();
+    openNotice.clear();
+    filePath = QFileInfo(path).absoluteFilePath();
+    const QString cannotOpen = QStringLiteral("The kit library %1 cannot be opened");
+
+    // Whatever is at the path that is not an SQLite file is someone's: never let the driver
+    // near it.
+    QFileInfo info(filePath);
+    if (info.exists()) {
+        if (!info.isFile())
+            return fail(cannotOpen, QStringLiteral("it is not a file"));
+        QFile file(filePath);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(cannotOpen, file.errorString());
+        const QByteArray head = file.read(16);
+        if (!head.isEmpty() && !head.startsWith(QByteArray(sqliteMagic)))
+            return fail(cannotOpen,
+                    QStringLiteral("it is not a kit library, or it is damaged; it was left as it "
+                                   "is"));
+    } else if (!QDir().mkpath(info.absolutePath())) {
+        return fail(QStringLiteral("The kit library %1 cannot be made"),
+                QStringLiteral("the folder %1 cannot be made")
+                        .arg(QDir::toNativeSeparators(info.absolutePath())));
+    }
+
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        return fail(cannotOpen, QStringLiteral("Qt's SQLite driver (QSQLITE) is not installed"));
+    const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
+    const auto connect = [&](bool readOnly) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(filePath);
+        db.setConnectOptions(readOnly ? busy + QStringLiteral(";QSQLITE_OPEN_READONLY") : busy);
+        return db.open();
+    };
+    if (!connect(false)) {
+        const QString reason = why(db.lastError());
+        close();
+        return fail(cannotOpen, reason);
+    }
+    mode = Access::ReadWrite;
+
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        const QString reason = why(query.lastError());
+        query.finish();
+        close();
+        return fail(cannotOpen, reason);
+    }
+    const int version = query.value(0).toInt();
+    query.finish();
+
+    if (version > schemaVersion) {
+        // A newer program's library: read what can be read, and change nothing of it.
+        close();
+        if (!connect(true)) {
+            const QString reason = why(db.lastError());
+            close();
+            return fail(cannotOpen, reason);
+        }
+        mode = Access::ReadOnly;
+        openNotice = QStringLiteral("The kit library %1 was made by a newer Padcraft (library "
+                                    "version %2, this one knows %3); it is open read-only.")
+                             .arg(QDir::toNativeSeparators(filePath))
+                             .arg(version)
+                             .arg(schemaVersion);
+        return true;
+    }
+    if (version == 0) {
+        if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next()) {
+            const QString reason = why(query.lastError());
+            close();
+            return fail(cannotOpen, reason);
+        }
+        const bool hasTables = query.value(0).toInt() > 0;
+        query.finish();
+        if (hasTables) {
+            close();
+            return fail(cannotOpen,
+                    QStringLiteral("it is an SQLite database of another program; it was left "
+                                   "as it is"));
+        }
+    }
+    // Readers never wait for a writer, and the editor and padcraft-cli can work at once.
+    // Synchronous NORMAL keeps the file whole through a crash or a power cut; what a power cut
+    // can cost is the last sightings, which the next read or import brings back.
+    for (const char *pragma :
+            { "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON" }) {
+        if (!query.exec(QLatin1String(pragma))) {
+            const QString reason = why(query.lastError());
+            close();
+            return fail(cannotOpen, reason);
+        }
+        query.finish();
+    }
+    if (version < schemaVersion && !createSchema()) {
+        const QString problem = lastProblem;
+        close();
+        lastProblem = problem;
+        return false;
+    }
+    return true;
+}
+
+bool KitLibrary::begin()
+{
+    // Immediate: a transaction that reads and then writes could otherwise find another
+    // program's write in between and fail at once instead of waiting its turn.
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return true;
+    return failWrite(why(query.lastError()));
+}
+
+bool KitLibrary::commit()
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("COMMIT")))
+        return true;
+    failWrite(why(query.lastError()));
+    rollback();
+    return false;
+}
+
+void KitLibrary::rollback()
+{
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+}
+
+bool KitLibrary::createSchema()
+{
+    if (!begin())
+        return false;
+    QSqlQuery query(db);
+    // Another program may have made the library since it was looked at.
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        rollback();
+        return failWrite(why(query.lastError()));
+    }
+    const int version = query.value(0).toInt();
+    query.finish();
+    if (version == schemaVersion)
+        return commit();
+
+    // One entry per sound; every sighting of it kept; a slot's versions are its sightings.
+    const char *statements[] = {
+        "CREATE TABLE kits ("
+        " id INTEGER PRIMARY KEY,"
+        " sound BLOB NOT NULL UNIQUE,"
+        " record BLOB NOT NULL,"
+        " name TEXT NOT NULL,"
+        " names TEXT NOT NULL,"
+        " names_folded TEXT NOT NULL,"
+        " model INTEGER NOT NULL DEFAULT -1,"
+        " first_seen TEXT NOT NULL,"
+        " last_seen TEXT NOT NULL,"
+        " last_sighting INTEGER,"
+        " favourite INTEGER NOT NULL DEFAULT 0)",
+        "CREATE INDEX kits_last_seen ON kits(last_seen)",
+        "CREATE TABLE sightings ("
+        " id INTEGER PRIMARY KEY,"
+        " kit_id INTEGER NOT NULL REFERENCES kits(id),"
+        " kind TEXT NOT NULL,"
+        " model INTEGER NOT NULL,"
+        " slot INTEGER NOT NULL,"
+        " path TEXT NOT NULL,"
+        " name TEXT NOT NULL,"
+        " record BLOB NOT NULL,"
+        " first_seen TEXT NOT NULL,"
+        " last_seen TEXT NOT NULL)",
+        "CREATE INDEX sightings_kit ON sightings(kit_id)",
+        "CREATE INDEX sightings_place ON sightings(kind, model, slot, path, last_seen)",
+        "CREATE TABLE kit_voices ("
+        " kit_id INTEGER NOT NULL REFERENCES kits(id),"
+        " code INTEGER NOT NULL,"
+        " PRIMARY KEY (kit_id, code)) WITHOUT ROWID",
+        "CREATE TABLE tags ("
+        " kit_id INTEGER NOT NULL REFERENCES kits(id),"
+        " tag TEXT NOT NULL,"
+        " folded TEXT NOT NULL,"
+        " PRIMARY KEY (kit_id, folded)) WITHOUT ROWID",
+        "PRAGMA user_version = 1",
+    };
+    for (const char *statement : statements) {
+        if (!query.exec(QLatin1String(statement))) {
+            const QString reason = why(query.lastError());
+            rollback();
+            return failWrite(reason);
+        }
+    }
+    return commit();
+}
+
+bool KitLibrary::record(const QList<std::pair<KitRecord, KitSighting>> &kits, int *newKits)
+{
+    lastProblem.clear();
+    if (mode != Access::ReadWrite)
+        return fail(QStringLiteral("The kit library %1 keeps nothing new"),
+                mode == Access::Closed ? QStringLiteral("it is not open")
+                                       : QStringLiteral("it is open read-only"));
+    if (!begin())
+        return false;
+    int added = 0;
+    for (const auto &[kit, where] : kits) {
+        bool isNew = false;
+        if (!keep(kit, where, &isNew)) {
+            rollback();
+            return false;
+        }
+        added += isNew ? 1 : 0;
+    }
+    if (!commit())
+        return false;
+    if (newKits)
+        *newKits = added;
+    return true;
+}
+
+bool KitLibrary::record(const KitRecord &kit, const KitSighting &where, bool *isNew)
+{
+    int added = 0;
+    if (!record({ { kit, where } }, &added))
+        return false;
+    if (isNew)
+        *isNew = added > 0;
+    return true;
+}
+
+bool KitLibrary::keep(const KitRecord &kit, const KitSighting &where, bool *isNew)
+{
+    const QByteArray sound = soundBytes(kit);
+    const QByteArray record = encodeKitRecord(kit);
+    const QString name = kitName(kit);
+    const QString when = timeText(where.when.isValid() ? where.when : QDateTime::currentDateTime());
+    const QString kind = kindWord(where.kind);
+    // A module's sightings have no file; an empty path, not NULL, keeps one way of comparing.
+    const QString path = where.path.isNull() ? QStringLiteral("") : where.path;
+    const auto failed = [this](const QSqlQuery &query) {
+        return failWrite(why(query.lastError()));
+    };
+
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT id, names FROM kits WHERE sound = ?"));
+    query.addBindValue(sound);
+    if (!query.exec())
+        return failed(query);
+    qint64 id = 0;
+    *isNew = !query.next();
+    if (*isNew) {
+        query.prepare(QStringLiteral(
+                "INSERT INTO kits (sound, record, name, names, names_folded, model, first_seen, "
+                "last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const QVariant &value : { QVariant(sound), QVariant(record), QVariant(name),
+                     QVariant(name), QVariant(foldForSearch(name)), QVariant(where.model),
+                     QVariant(when), QVariant(when) })
+            query.addBindValue(value);
+        if (!query.exec())
+            return failed(query);
+        id = query.lastInsertId().toLongLong();
+        std::set<int> codes;
+        for (const PadRecord &pad : kit.pads)
+            codes.insert(voiceCode(pad));
+        query.prepare(QStringLiteral("INSERT INTO kit_voices (kit_id, code) VALUES (?, ?)"));
+        for (const int code : codes) {
+            query.addBindValue(id);
+            query.addBindValue(code);
+            if (!query.exec())
+                return failed(query);
+        }
+    } else {
+        id = query.value(0).toLongLong();
+        QStringList names = lines(query.value(1));
+        query.finish();
+        if (!names.contains(name)) {
+            names << name;
+            QStringList folded;
+            for (const QString &known : names)
+                folded << foldForSearch(known);
+            query.prepare(
+                    QStringLiteral("UPDATE kits SET names = ?, names_folded = ? WHERE id = ?"));
+            query.addBindValue(names.join('\n'));
+            query.addBindValue(folded.join('\n'));
+            query.addBindValue(id);
+            if (!query.exec())
+                return failed(query);
+        }
+    }
+
+    // The same record found again where it was last seen is one sighting seen for longer: a
+    // slot read at every Connect must not bury its earlier versions.
+    if (where.inModule()) {
+        query.prepare(QStringLiteral(
+                "SELECT id, record FROM sightings WHERE kind IN ('read', 'saved') AND model = ? "
+                "AND slot = ? ORDER BY last_seen DESC, id DESC LIMIT 1"));
+        query.addBindValue(where.model);
+        query.addBindValue(where.slot);
+    } else {
+        query.prepare(QStringLiteral(
+                "SELECT id, record FROM sightings WHERE kind = ? AND model = -1 AND slot = ? AND "
+                "path = ? ORDER BY last_seen DESC, id DESC LIMIT 1"));
+        query.addBindValue(kind);
+        query.addBindValue(where.slot);
+        query.addBindValue(path);
+    }
+    if (!query.exec())
+        return failed(query);
+    qint64 sighting = 0;
+    if (query.next() && query.value(1).toByteArray() == record)
+        sighting = query.value(0).toLongLong();
+    query.finish();
+    if (sighting) {
+        query.prepare(
+                QStringLiteral("UPDATE sightings SET last_seen = max(last_seen, ?) WHERE id = ?"));
+        query.addBindValue(when);
+        query.addBindValue(sighting);
+    } else {
+        query.prepare(QStringLiteral(
+                "INSERT INTO sightings (kit_id, kind, model, slot, path, name, record, "
+                "first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const QVariant &value :
+                { QVariant(id), QVariant(kind), QVariant(where.inModule() ? where.model : -1),
+                        QVariant(where.slot), QVariant(path), QVariant(name), QVariant(record),
+                        QVariant(when), QVariant(when) })
+            query.addBindValue(value);
+    }
+    if (!query.exec())
+        return failed(query);
+    if (!sighting)
+        sighting = query.lastInsertId().toLongLong();
+
+    query.prepare(QStringLiteral(
+            "UPDATE kits SET name = ?, record = ?, last_seen = max(last_seen, ?), "
+            "last_sighting = ?, model = CASE WHEN ? >= 0 THEN ? ELSE model END WHERE id = ?"));
+    for (const QVariant &value : { QVariant(name), QVariant(record), QVariant(when),
+                 QVariant(sighting), QVariant(where.model), QVariant(where.model), QVariant(id) })
+        query.addBindValue(value);
+    if (!query.exec())
+        return failed(query);
+    return true;
+}
+
+ImportSummary KitLibrary::importPaths(const QStringList &paths,
+        const std::function<bool(int done, int total, const QString &file)> &progress)
+{
+    ImportSummary summary;
+    lastProblem.clear();
+    QStringList files;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            QStringList found;
+            QDirIterator it(info.absoluteFilePath(), QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+            while (it.hasNext())
+                found << it.next();
+            found.sort();
+            files += found;
+        } else if (info.exists()) {
+            files << info.absoluteFilePath();
+        } else {
+            summary.unreadable << QStringLiteral("%1 (not found)").arg(path);
+        }
+    }
+    // The library's own files are no kits to import, wherever the folder is.
+    const QStringList own = { filePath, filePath + QStringLiteral("-wal"),
+        filePath + QStringLiteral("-shm"), filePath + QStringLiteral("-journal") };
+    files.erase(std::remove_if(files.begin(), files.end(),
+                        [&own](const QString &file) { return own.contains(file); }),
+            files.end());
+
+    const QDateTime when = QDateTime::currentDateTime();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString &path = files[i];
+        if (progress && !progress(i, files.size(), path)) {
+            summary.cancelled = true;
+            break;
+        }
+        ++summary.files;
+        const QString shown = QDir::toNativeSeparators(path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            summary.unreadable << QStringLiteral("%1 (%2)").arg(shown, file.errorString());
+            continue;
+        }
+        if (file.size() > largestKitFile) {
+            summary.notKits << shown;
+            continue;
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            summary.unreadable << QStringLiteral("%1 (%2)").arg(shown, file.errorString());
+            continue;
+        }
+        const auto kits = kitsInFile(path, bytes, when);
+        if (!kits) {
+            summary.notKits << shown;
+            continue;
+        }
+        int added = 0;
+        if (!record(*kits, &added)) {
+            summary.failed << QStringLiteral("%1 (%2)").arg(shown, lastProblem);
+            // A library that keeps nothing new will keep nothing of the other files either.
+            if (mode != Access::ReadWrite)
+                break;
+            continue;
+        }
+        summary.kits += kits->size();
+        summary.newKits += added;
+    }
+    if (progress && !summary.cancelled)
+        progress(files.size(), files.size(), QString());
+    return summary;
+}
+
+QList<LibraryEntry> KitLibrary::search(const LibraryQuery &request, const ModelVoices &voices)
+{
+    QString sql;
+    QVariantList values;
+    if (request.favouritesOnly)
+        sql += QStringLiteral(" AND k.favourite = 1");
+    const QString tag = foldForSearch(request.tag.trimmed());
+    if (!tag.isEmpty()) {
+        sql += QStringLiteral(
+                " AND EXISTS (SELECT 1 FROM tags t WHERE t.kit_id = k.id AND t.folded = ?)");
+        values << tag;
+    }
+    const QString text = foldForSearch(request.text.trimmed());
+    if (!text.isEmpty()) {
+        sql += QStringLiteral(
+                " AND (instr(k.names_folded, ?) > 0 OR EXISTS (SELECT 1 FROM tags t WHERE "
+                "t.kit_id = k.id AND instr(t.folded, ?) > 0)");
+        values << text << text;
+        // A kit seen on no module may be either model's: each model's voices are asked of it.
+        for (auto it = voices.begin(); it != voices.end(); ++it) {
+            const QList<int> codes = voiceCodesMatching(it.value(), text);
+            if (codes.isEmpty())
+                continue;
+            QJsonArray list;
+            for (const int code : codes)
+                list.append(code);
+            sql += QStringLiteral(
+                    " OR (k.model IN (?, -1) AND EXISTS (SELECT 1 FROM kit_voices v WHERE "
+                    "v.kit_id = k.id AND v.code IN (SELECT value FROM json_each(?))))");
+            values << it.key()
+                   << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+        }
+        sql += ')';
+    }
+    return select(sql, values);
+}
+
+QList<LibraryEntry> KitLibrary::select(const QString &conditions, const QVariantList &values)
+{
+    QList<LibraryEntry> entries;
+    lastProblem.clear();
+    if (mode == Access::Closed)
+        return entries;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(
+            QStringLiteral(
+                    "SELECT k.id, k.name, k.names, k.model, k.first_seen, k.last_seen, "
+                    "k.favourite, "
+                    "s.kind, s.model, s.slot, s.path, s.last_seen, "
+                    "(SELECT group_concat(t.tag, char(10)) FROM tags t WHERE t.kit_id = k.id) "
+                    "FROM kits k LEFT JOIN sightings s ON s.id = k.last_sighting WHERE 1")
+            + conditions + QStringLiteral(" ORDER BY k.last_seen DESC, k.id DESC"));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        fail(QStringLiteral("The kit library %1 could not be searched"), why(query.lastError()));
+        return entries;
+    }
+    while (query.next()) {
+        LibraryEntry entry;
+        entry.id = query.value(0).toLongLong();
+        entry.name = query.value(1).toString();
+        entry.names = lines(query.value(2));
+        entry.model = query.value(3).toInt();
+        entry.firstSeen = timeFrom(query.value(4));
+        entry.lastSeen = timeFrom(query.value(5));
+        entry.favourite = query.value(6).toInt() != 0;
+        entry.lastWhere.kind =
+                kindFromWord(query.value(7).toString()).value_or(KitSighting::Kind::KitFile);
+        entry.lastWhere.model = query.value(8).toInt();
+        entry.lastWhere.slot = query.value(9).toInt();
+        entry.lastWhere.path = query.value(10).toString();
+        entry.lastWhere.when = timeFrom(query.value(11));
+        entry.tags = lines(query.value(12));
+        entries << entry;
+    }
+    return entries;
+}
+
+std::optional<LibraryEntry> KitLibrary::entry(qint64 id)
+{
+    const QList<LibraryEntry> found = select(QStringLiteral(" AND k.id = ?"), { id });
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+std::optional<KitRecord> KitLibrary::kit(qint64 id)
+{
+    lastProblem.clear();
+    if (mode == Access::Closed)
+        return std::nullopt;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT record FROM kits WHERE id = ?"));
+    query.addBindValue(id);
+    if (!query.exec()) {
+        fail(QStringLiteral("The kit library %1 could not be read"), why(query.lastError()));
+        return std::nullopt;
+    }
+    if (!query.next()) {
+        fail(QStringLiteral("The kit library %1 could not be read"),
+                QStringLiteral("it holds no kit %1").arg(id));
+        return std::nullopt;
+    }
+    const QByteArray record = query.value(0).toByteArray();
+    if (record.size() != KitRecord::Size) {
+        fail(QStringLiteral("The kit library %1 could not be read"),
+                QStringLiteral("kit %1 is damaged").arg(id));
+        return std::nullopt;
+    }
+    return decodeKitRecord(record);
+}
+
+QList<KitSighting> KitLibrary::sightings(qint64 id)
+{
+    QList<KitSighting> found;
+    lastProblem.clear();
+    if (mode == Access::Closed)
+        return found;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT kind, model, slot, path, last_seen FROM sightings "
+                                 "WHERE kit_id = ? ORDER BY last_seen DESC, id DESC"));
+    query.addBindValue(id);
+    if (!query.exec()) {
+        fail(QStringLiteral("The kit library %1 could not be read"), why(query.lastError()));
+        return found;
+    }
+    while (query.next()) {
+        KitSighting sighting;
+        sighting.kind =
+                kindFromWord(query.value(0).toString()).value_or(KitSighting::Kind::KitFile);
+        sighting.model = query.value(1).toInt();
+        sighting.slot = query.value(2).toInt();
+        sighting.path = query.value(3).toString();
+        sighting.when = timeFrom(query.value(4));
+        found << sighting;
+    }
+    return found;
+}
+
+QList<SlotVersion> KitLibrary::slotHistory(int model, int slot)
+{
+    QList<SlotVersion> versions;
+    lastProblem.clear();
+    if (mode == Access::Closed)
+        return versions;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral(
+            "SELECT id, kit_id, record, name, kind, first_seen, last_seen FROM sightings "
+            "WHERE kind IN ('read', 'saved') AND model = ? AND slot = ? "
+            "ORDER BY last_seen DESC, id DESC"));
+    query.addBindValue(model);
+    query.addBindValue(slot);
+    if (!query.exec()) {
+        fail(QStringLiteral("The kit library %1 could not be read"), why(query.lastError()));
+        return versions;
+    }
+    while (query.next()) {
+        const QByteArray record = query.value(2).toByteArray();
+        if (record.size() != KitRecord::Size)
+            continue;
+        SlotVersion version;
+        version.sightingId = query.value(0).toLongLong();
+        version.kitId = query.value(1).toLongLong();
+        version.kit = decodeKitRecord(record);
+        version.name = query.value(3).toString();
+        version.kind =
+                kindFromWord(query.value(4).toString()).value_or(KitSighting::Kind::ModuleRead);
+        version.firstSeen = timeFrom(query.value(5));
+        version.lastSeen = timeFrom(query.value(6));
+        versions << version;
+    }
+    return versions;
+}
+
+bool KitLibrary::addTag(qint64 id, const QString &tag)
+{
+    lastProblem.clear();
+    const QString trimmed = tag.trimmed();
+    if (trimmed.isEmpty())
+        return true;
+    if (mode != Access::ReadWrite)
+        return failWrite(mode == Access::Closed ? QStringLiteral("it is not open")
+                                                : QStringLiteral("it is open read-only"));
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT OR IGNORE INTO tags (kit_id, tag, folded) SELECT id, ?, ? "
+                                 "FROM kits WHERE id = ?"));
+    query.addBindValue(trimmed);
+    query.addBindValue(foldForSearch(trimmed));
+    query.addBindValue(id);
+    return query.exec() || failWrite(why(query.lastError()));
+}
+
+bool KitLibrary::removeTag(qint64 id, const QString &tag)
+{
+    lastProblem.clear();
+    if (mode != Access::ReadWrite)
+        return failWrite(mode == Access::Closed ? QStringLiteral("it is not open")
+                                                : QStringLiteral("it is open read-only"));
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM tags WHERE kit_id = ? AND folded = ?"));
+    query.addBindValue(id);
+    query.addBindValue(foldForSearch(tag.trimmed()));
+    return query.exec() || failWrite(why(query.lastError()));
+}
+
+bool KitLibrary::setFavourite(qint64 id, bool favourite)
+{
+    lastProblem.clear();
+    if (mode != Access::ReadWrite)
+        return failWrite(mode == Access::Closed ? QStringLiteral("it is not open")
+                                                : QStringLiteral("it is open read-only"));
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("UPDATE kits SET favourite = ? WHERE id = ?"));
+    query.addBindValue(favourite ? 1 : 0);
+    query.addBindValue(id);
+    return query.exec() || failWrite(why(query.lastError()));
+}
+
+int KitLibrary::kitCount()
+{
+    QSqlQuery query(db);
+    return mode != Access::Closed && query.exec(QStringLiteral("SELECT count(*) FROM kits"))
+                    && query.next()
+            ? query.value(0).toInt()
+            : 0;
+}
+
+int KitLibrary::sightingCount()
+{
+    QSqlQuery query(db);
+    return mode != Access::Closed && query.exec(QStringLiteral("SELECT count(*) FROM sightings"))
+                    && query.next()
+            ? query.value(0).toInt()
+            : 0;
+}
+
+} // namespace library
