@@ -91,8 +91,18 @@ KitLibrary::~KitLibrary()
 
 QString KitLibrary::defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-            + QStringLiteral("/library.sqlite");
+    // Not AppDataLocation: it follows the program's name, and the CLI must find the editor's.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/padcraft/library.sqlite");
+}
+
+QString KitLibrary::chosenPath(const QString &named, const QSettings *settings)
+{
+    if (!named.isEmpty())
+        return QFileInfo(named).absoluteFilePath();
+    const QString set =
+            settings ? settings->value(QLatin1String(pathSetting)).toString() : QString();
+    return set.isEmpty() ? defaultPath() : set;
 }
 
 void KitLibrary::close()
@@ -641,6 +651,30 @@ std::optional<KitRecord> KitLibrary::kit(qint64 id)
     if (record.size() != KitRecord::Size) {
         fail(QStringLiteral("The kit library %1 could not be read"),
                 QStringLiteral("kit %1 is damaged").arg(id));
+        return std::nullopt;
+    }
+    return decodeKitRecord(record);
+}
+
+std::optional<KitRecord> KitLibrary::sightingKit(qint64 sightingId)
+{
+    lastProblem.clear();
+    if (mode == Access::Closed)
+        return std::nullopt;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT record FROM sightings WHERE id = ?"));
+    query.addBindValue(sightingId);
+    if (!query.exec() || !query.next()) {
+        fail(QStringLiteral("The kit library %1 could not be read"),
+                query.lastError().isValid()
+                        ? why(query.lastError())
+                        : QStringLiteral("it holds no version %1").arg(sightingId));
+        return std::nullopt;
+    }
+    const QByteArray record = query.value(0).toByteArray();
+    if (record.size() != KitRecord::Size) {
+        fail(QStringLiteral("The kit library %1 could not be read"),
+                QStringLiteral("version %1 is damaged").arg(sightingId));
         return std::nullopt;
     }
     return decodeKitRecord(record);

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -72,8 +73,12 @@ public:
     KitLibrary &operator=(const KitLibrary &) = delete;
 
     /// Where the library is kept unless the user names another file: library.sqlite in the
-    /// application's data folder.
+    /// editor's data folder (~/.local/share/padcraft), the same for padcraft-cli.
     static QString defaultPath();
+    /// The library file to use: `named` (from --library) when given, else the one the setting
+    /// "library/path" of `settings` (may be null) names, else defaultPath().
+    static QString chosenPath(const QString &named, const QSettings *settings);
+    static constexpr const char *pathSetting = "library/path";
 
     /// Opens the library at `path`, making it (and its folder) when there is none. False when
     /// it cannot be used at all, problem() saying why; a library of a newer schema opens
@@ -107,6 +112,8 @@ public:
     std::optional<LibraryEntry> entry(qint64 id);
     /// The kit of entry `id` as last seen (its name and slot as then).
     std::optional<KitRecord> kit(qint64 id);
+    /// The kit exactly as sighting (slot version) `sightingId` saw it.
+    std::optional<KitRecord> sightingKit(qint64 sightingId);
     /// The sightings of entry `id`, newest first.
     QList<KitSighting> sightings(qint64 id);
     /// The versions of slot `slot` (from 0) of model `model`, newest first.

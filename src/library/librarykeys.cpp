@@ -83,6 +83,19 @@ KitSighting KitSighting::allKitsFile(const QString &path, int position, const QD
     return { Kind::AllKitsFile, -1, position, path, when };
 }
 
+QList<std::pair<KitRecord, KitSighting>> sightingsOf(
+        const MovedKit &moved, int model, const QDateTime &when)
+{
+    // A file named relative to where a command ran is found again only by its whole path.
+    const QString file = QFileInfo(moved.file).absoluteFilePath();
+    return { { moved.kit,
+                     moved.savedIntoModule ? KitSighting::moduleSave(model, moved.slot, when)
+                                           : KitSighting::moduleRead(model, moved.slot, when) },
+        { moved.kit,
+                moved.allKitsFile ? KitSighting::allKitsFile(file, moved.slot, when)
+                                  : KitSighting::kitFile(file, when) } };
+}
+
 QString describeWhere(const KitSighting &where)
 {
     switch (where.kind) {

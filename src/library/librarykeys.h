@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/kitbackup.h"
 #include "model/kitrecord.h"
 #include "model/soundnames.h"
 
@@ -49,6 +50,11 @@ struct KitSighting
 
     bool inModule() const { return kind == Kind::ModuleRead || kind == Kind::ModuleSave; }
 };
+
+/// Where a kit a backup or restore moved was seen: in the slot of a module of model `model`,
+/// and in its file.
+QList<std::pair<KitRecord, KitSighting>> sightingsOf(
+        const MovedKit &moved, int model, const QDateTime &when);
 
 /// The sighting in a few words, as the library's "Where" column shows it: "NV-2400 kit 7",
 /// "Rock.kit", "all.kit, kit 3". Kits and slots are counted from 1.

@@ -92,6 +92,7 @@ RestorePlan planRestore(const QStringList &paths, int kitCount)
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         QList<KitRecord> kits;
+        bool allKits = false;
         if (const std::optional<KitRecord> kit = readKitFile(buffer)) {
             kits << *kit;
         } else if (const std::optional<QList<KitRecord>> all = readAllKitsFile(bytes)) {
@@ -103,6 +104,7 @@ RestorePlan planRestore(const QStringList &paths, int kitCount)
                 continue;
             }
             kits = *all;
+            allKits = true;
         } else {
             plan.problems << shown + ": not a kit file";
             continue;
@@ -122,7 +124,7 @@ RestorePlan planRestore(const QStringList &paths, int kitCount)
                 continue;
             }
             fileOfSlot.insert(kit.kitNumber, path);
-            plan.items << RestoreItem{ path, kit };
+            plan.items << RestoreItem{ path, kit, allKits };
         }
     }
     std::stable_sort(

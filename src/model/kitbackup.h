@@ -24,6 +24,18 @@ struct RestoreItem
 {
     QString path;
     KitRecord kit;
+    bool fromAllKitsFile = false; ///< `path` holds all kits, this one at position kit.kitNumber
+};
+
+/// A kit a backup or restore moved between the module's slot `slot` (from 0) and `file`, as
+/// it was moved.
+struct MovedKit
+{
+    KitRecord kit;
+    int slot = 0;
+    bool savedIntoModule = false; ///< false: read from the module
+    QString file;
+    bool allKitsFile = false; ///< `file` holds all kits, this one at position `slot`
 };
 
 struct RestorePlan

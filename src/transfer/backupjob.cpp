@@ -26,6 +26,7 @@ void BackupJob::kitRead(const QByteArray &record)
         return fail(QStringLiteral("Kit %1 could not be written to %2.")
                             .arg(currentIndex() + 1)
                             .arg(QDir::toNativeSeparators(path)));
+    emit kitMoved(MovedKit{ kit, currentIndex(), false, path, false });
     kitDone();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/kitbackup.h"
 #include "transfer/qworkthread.h"
 
 #include <QObject>
@@ -54,6 +55,8 @@ signals:
     /// Kit `current` of `total`, counted from 1, is under way.
     void progressed(int current, int total);
     void logLine(const QString &line);
+    /// A kit was moved whole: read and written to its file, or saved and read back.
+    void kitMoved(const MovedKit &moved);
     void finished();
 
 protected:

@@ -28,6 +28,9 @@ void RestoreJob::kitRead(const QByteArray &record)
                             .arg(kit)
                             .arg(difference));
     emit logLine(QStringLiteral("Kit %1 restored and verified.").arg(kit));
+    const RestoreItem &item = items[currentIndex()];
+    emit kitMoved(
+            MovedKit{ item.kit, slotOf(currentIndex()), true, item.path, item.fromAllKitsFile });
     kitDone();
 }
 

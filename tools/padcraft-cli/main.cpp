@@ -1,4 +1,5 @@
 // padcraft-cli: backs up, restores and shows the drum module's kits from a shell or a script.
+#include "librarycommand.h"
 #include "midi/stopsignals.h"
 #include "model/kitbackup.h"
 #include "model/kitdiff.h"
@@ -36,6 +37,12 @@ Commands:
   show FILE.kit     Print a kit file as a table of its 26 pads.
   diff A.kit B.kit  Print what differs between two kits, one line per setting;
                     diff --slot N FILE.kit compares the module's kit N with a file.
+  library SUBCOMMAND
+                    The kit library: import, search, history, export, backup
+                    (padcraft-cli library --help).
+
+backup and restore keep the kits they move in the kit library, the editor's
+unless --library names another file.
 
 identify and show print JSON for scripts with --json.
 padcraft-cli COMMAND --help tells more about each.
@@ -92,6 +99,7 @@ const Command commands[] = {
             "Exit status: 0 the same, 1 different, 2 wrong usage or a kit that cannot be\n"
             "read.",
             true },
+    { "library", "SUBCOMMAND", "", libraryCommandHelp, false },
 };
 
 // Ctrl+C (or SIGTERM) while a job runs lets the kit under way finish, so that no file or slot is
@@ -251,38 +259,46 @@ int runJob(ModuleLink &link, KitJob &job)
     return fail(Failure, job.failure());
 }
 
-// Connects and learns how many kits the module holds; 0, or the exit code after printing why.
-int connectForKits(ModuleLink &link, const Ports &ports, int *kits)
+// Connects and learns the module's model and how many kits it holds; 0, or the exit code after
+// printing why.
+int connectForKits(ModuleLink &link, const Ports &ports, int *model, int *kits)
 {
     sysex::ModuleIdentity identity;
     if (const int code = connectModule(link, ports, &identity))
         return code;
+    *model = identity.model;
     *kits = moduleKits(identity);
     return *kits < 0 ? Failure : 0;
 }
 
-int backup(const Ports &ports, const QString &folder)
+int backup(const Ports &ports, const QString &folder, const QString &libraryFile)
 {
     if (!QDir().mkpath(folder))
         return fail(Failure, QStringLiteral("cannot make the folder %1").arg(folder));
     ModuleLink link;
+    int model = -1;
     int kits = 0;
-    if (const int code = connectForKits(link, ports, &kits))
+    if (const int code = connectForKits(link, ports, &model, &kits))
         return code;
     BackupJob job(folder, kits);
+    LibraryRecorder recorder(libraryFile);
+    recorder.watch(job, model);
     return runJob(link, job);
 }
 
-int restore(const Ports &ports, const QStringList &paths)
+int restore(const Ports &ports, const QStringList &paths, const QString &libraryFile)
 {
     ModuleLink link;
+    int model = -1;
     int kits = 0;
-    if (const int code = connectForKits(link, ports, &kits))
+    if (const int code = connectForKits(link, ports, &model, &kits))
         return code;
     const RestorePlan plan = planRestore(paths, kits);
     if (!plan.problems.isEmpty())
         return fail(Failure, QStringLiteral("nothing was restored: ") + plan.problems.join("; "));
     RestoreJob job(plan.items);
+    LibraryRecorder recorder(libraryFile);
+    recorder.watch(job, model);
     return runJob(link, job);
 }
 
@@ -418,6 +434,10 @@ int main(int argc, char **argv)
             QStringLiteral("MIDI output the module listens on, chosen the same way. Default: "
                            "the last output."),
             QStringLiteral("port"));
+    const QCommandLineOption libraryOption(QStringLiteral("library"),
+            QStringLiteral("The kit library file that backup and restore keep the kits in. "
+                           "Default: the editor's."),
+            QStringLiteral("file"));
 
     // First only the command is looked for; what follows it is the command's to parse.
     QCommandLineParser general;
@@ -425,7 +445,7 @@ int main(int argc, char **argv)
     general.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QCommandLineOption generalHelp = general.addHelpOption();
     const QCommandLineOption version = general.addVersionOption();
-    general.addOptions({ inOption, outOption });
+    general.addOptions({ inOption, outOption, libraryOption });
     general.addPositionalArgument(
             QStringLiteral("command"), QStringLiteral("What to do (see above)."), "COMMAND");
     if (!general.parse(app.arguments()))
@@ -452,6 +472,17 @@ int main(int argc, char **argv)
                 QStringLiteral("unknown command \"%1\"; padcraft-cli --help lists them")
                         .arg(words.first()));
     const QString name = QLatin1String(command->name);
+    if (name == QLatin1String("library")) {
+        QStringList libraryWords = words;
+        if (general.isSet(generalHelp))
+            libraryWords << QStringLiteral("--help");
+        if (general.isSet(libraryOption))
+            libraryWords << QStringLiteral("--library") << general.value(libraryOption);
+        if (general.isSet(inOption) || general.isSet(outOption))
+            return fail(Usage,
+                    QStringLiteral("library talks to no module; --in and --out are not for it"));
+        return runLibraryCommand(app.arguments().first(), libraryWords);
+    }
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(command->description));
@@ -480,6 +511,8 @@ int main(int argc, char **argv)
         parser.addOption(jsonOption);
     if (name == QLatin1String("diff"))
         parser.addOption(slotOption);
+    if (name == QLatin1String("backup") || name == QLatin1String("restore"))
+        parser.addOption(libraryOption);
     if (!parser.parse(QStringList{ app.arguments().first() } + words))
         return fail(Usage, parser.errorText());
     if (general.isSet(generalHelp) || parser.isSet(help)) {
@@ -517,10 +550,17 @@ int main(int argc, char **argv)
         return listPorts();
     if (name == QLatin1String("identify"))
         return identify(ports, parser.isSet(jsonOption));
+    const QString libraryFile = parser.isSet(libraryOption) ? parser.value(libraryOption)
+                                                            : general.value(libraryOption);
+    if (!parser.isSet(libraryOption) && general.isSet(libraryOption)
+            && name != QLatin1String("backup") && name != QLatin1String("restore"))
+        return fail(Usage,
+                QStringLiteral("%1 keeps nothing in the kit library; --library is not for it")
+                        .arg(name));
     if (name == QLatin1String("backup"))
-        return backup(ports, arguments.first());
+        return backup(ports, arguments.first(), libraryFile);
     if (name == QLatin1String("restore"))
-        return restore(ports, arguments);
+        return restore(ports, arguments, libraryFile);
     if (name == QLatin1String("diff")) {
         if (!parser.isSet(slotOption))
             return diffFiles(arguments[0], arguments[1], parser.value(soundNamesOption));
