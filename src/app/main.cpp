@@ -1,3 +1,4 @@
+#include "library/kitlibrary.h"
 #include "midi/stopsignals.h"
 #include "window/mainwindow.h"
 
@@ -23,14 +24,28 @@ bool answeredWithoutWindow(int argc, char **argv)
                        "read\nthe module's kits, edit them live, save them into the module or "
                        "into files.\n\n"
                        "Options:\n"
-                       "  -h, --help     Displays this help.\n"
-                       "  -v, --version  Displays version information.\n\n"
+                       "  -h, --help        Displays this help.\n"
+                       "  -v, --version     Displays version information.\n"
+                       "  --library <file>  The kit library to use instead of\n"
+                       "                    ~/.local/share/padcraft/library.sqlite.\n\n"
                        "Qt's own options (such as -platform offscreen) are taken too. "
                        "PADCRAFT_MIDI_API=jack\nor alsa picks the MIDI system.\n";
             return true;
         }
     }
     return false;
+}
+
+// The file --library names, as "--library FILE" or "--library=FILE"; empty when none.
+QString namedLibrary(const QStringList &arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--library") && i + 1 < arguments.size())
+            return arguments[i + 1];
+        if (arguments[i].startsWith(QLatin1String("--library=")))
+            return arguments[i].mid(int(qstrlen("--library=")));
+    }
+    return QString();
 }
 
 } // namespace
@@ -62,6 +77,8 @@ int main(int argc, char **argv)
         return stoppedWith;
     }
     running = &window;
+    window.openLibraryOnceShown(
+            library::KitLibrary::chosenPath(namedLibrary(app.arguments()), &settings));
     window.showAsLastTime();
     return app.exec();
 }

@@ -54,10 +54,10 @@ QStringList lines(const QVariant &text)
 
 // The kits a file holds, with where each was seen; nothing when it is no kit file or all-kits
 // file.
-std::optional<QList<std::pair<KitRecord, KitSighting>>> kitsInFile(
+std::optional<SeenKits> kitsInFile(
         const QString &path, const QByteArray &bytes, const QDateTime &when)
 {
-    QList<std::pair<KitRecord, KitSighting>> kits;
+    SeenKits kits;
     if (const auto all = readAllKitsFile(bytes)) {
         for (int i = 0; i < all->size(); ++i)
             kits.append({ all->at(i), KitSighting::allKitsFile(path, i, when) });
@@ -321,7 +321,7 @@ bool KitLibrary::createSchema()
     return commit();
 }
 
-bool KitLibrary::record(const QList<std::pair<KitRecord, KitSighting>> &kits, int *newKits)
+bool KitLibrary::record(const SeenKits &kits, int *newKits)
 {
     lastProblem.clear();
     if (mode != Access::ReadWrite)

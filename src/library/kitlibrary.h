@@ -97,7 +97,7 @@ public:
     /// Keeps `kits`, each seen at its sighting, in one transaction: all or none. `newKits`, when
     /// given, is set to how many were sounds the library did not hold. False (problem() set)
     /// when nothing could be kept.
-    bool record(const QList<std::pair<KitRecord, KitSighting>> &kits, int *newKits = nullptr);
+    bool record(const SeenKits &kits, int *newKits = nullptr);
     bool record(const KitRecord &kit, const KitSighting &where, bool *isNew = nullptr);
 
     /// Imports kit files and all-kits files: each path a file or a folder taken with all its

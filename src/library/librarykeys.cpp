@@ -83,8 +83,7 @@ KitSighting KitSighting::allKitsFile(const QString &path, int position, const QD
     return { Kind::AllKitsFile, -1, position, path, when };
 }
 
-QList<std::pair<KitRecord, KitSighting>> sightingsOf(
-        const MovedKit &moved, int model, const QDateTime &when)
+SeenKits sightingsOf(const MovedKit &moved, int model, const QDateTime &when)
 {
     // A file named relative to where a command ran is found again only by its whole path.
     const QString file = QFileInfo(moved.file).absoluteFilePath();

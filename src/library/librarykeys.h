@@ -51,10 +51,12 @@ struct KitSighting
     bool inModule() const { return kind == Kind::ModuleRead || kind == Kind::ModuleSave; }
 };
 
+/// Kits, each with where it was seen.
+using SeenKits = QList<std::pair<KitRecord, KitSighting>>;
+
 /// Where a kit a backup or restore moved was seen: in the slot of a module of model `model`,
 /// and in its file.
-QList<std::pair<KitRecord, KitSighting>> sightingsOf(
-        const MovedKit &moved, int model, const QDateTime &when);
+SeenKits sightingsOf(const MovedKit &moved, int model, const QDateTime &when);
 
 /// The sighting in a few words, as the library's "Where" column shows it: "NV-2400 kit 7",
 /// "Rock.kit", "all.kit, kit 3". Kits and slots are counted from 1.

@@ -76,6 +76,9 @@ void KitFiles::openKitFile(const QString &fileName)
         return;
     editor->kitDocument().currentKit = *kit;
     emit logLine(QStringLiteral("Kit file read ok."));
+    emit kitsSeen({ { *kit,
+            library::KitSighting::kitFile(
+                    QFileInfo(fileName).absoluteFilePath(), QDateTime::currentDateTime()) } });
     emit kitFromSlotShown(int(editor->kitDocument().currentKit.kitNumber));
     editor->showKitRecord();
     rememberRecentFile(fileName);
@@ -101,6 +104,9 @@ void KitFiles::save()
         break;
     case FileWrite::Written:
         editor->savedToFile();
+        emit kitsSeen({ { editor->kitDocument().currentKit,
+                library::KitSighting::kitFile(
+                        QFileInfo(fileName).absoluteFilePath(), QDateTime::currentDateTime()) } });
         rememberRecentFile(fileName);
         box::information(window, QStringLiteral("info"), QStringLiteral("Current kit save ok!"));
         break;

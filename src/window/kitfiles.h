@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/librarykeys.h"
 #include "model/kitrecord.h"
 
 #include <QObject>
@@ -37,6 +38,8 @@ signals:
     void logLine(const QString &line);
     /// A kit file for slot `index` (0-based) is shown now.
     void kitFromSlotShown(int index);
+    /// A kit file was opened or saved.
+    void kitsSeen(const library::SeenKits &kits);
 
 private:
     void open();

@@ -7,6 +7,7 @@
 #include "ui_mainwindow.h"
 #include "window/kiteditor.h"
 #include "window/kitfiles.h"
+#include "window/librarypanel.h"
 #include "window/messagebox.h"
 #include "window/modulecommands.h"
 #include "window/portscontroller.h"
@@ -125,6 +126,13 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
             &ModuleCommands::selectKitQuietly);
     kitFiles->fillRecentMenu();
 
+    libraryPanel = new LibraryPanel(ui, kitEditor, session, fileQuestions.get(), this);
+    connect(libraryPanel, &LibraryPanel::logLine, this, &MainWindow::appendLog);
+    connect(libraryPanel, &LibraryPanel::kitFromSlotShown, moduleCommands,
+            &ModuleCommands::selectKitQuietly);
+    connect(moduleCommands, &ModuleCommands::kitsSeen, libraryPanel, &LibraryPanel::keep);
+    connect(kitFiles, &KitFiles::kitsSeen, libraryPanel, &LibraryPanel::keep);
+
     portsController = new PortsController(ui, ports, session, settings, this);
     connect(portsController, &PortsController::logLine, this, &MainWindow::appendLog);
     connect(portsController, &PortsController::closingPorts, moduleCommands,
@@ -144,6 +152,24 @@ void MainWindow::startMidi()
         portsController->start();
 }
 
+void MainWindow::whenShown()
+{
+    // The library first: its first results are quick, and starting MIDI may wait in a box.
+    if (!libraryToOpen.isEmpty())
+        openLibrary(std::exchange(libraryToOpen, QString()));
+    startMidi();
+}
+
+void MainWindow::openLibraryOnceShown(const QString &path)
+{
+    libraryToOpen = path;
+}
+
+bool MainWindow::openLibrary(const QString &path)
+{
+    return libraryPanel->open(path);
+}
+
 void MainWindow::refreshDevice()
 {
     portsController->refreshDevice();
@@ -156,7 +182,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == windowHandle() && event->type() == QEvent::Expose
             && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
-        QMetaObject::invokeMethod(this, &MainWindow::startMidi, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MainWindow::whenShown, Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -224,11 +250,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::showAsLastTime()
 {
-    if (midiStart == MidiStart::OnceShown && !portsController->started()) {
-        // A window that is never exposed (started minimized, say) still gets its ports.
+    if ((midiStart == MidiStart::OnceShown && !portsController->started())
+            || !libraryToOpen.isEmpty()) {
+        // A window that is never exposed (started minimized, say) still gets its ports and
+        // its library.
         winId();
         windowHandle()->installEventFilter(this);
-        QTimer::singleShot(midiStartAtLatestMs, this, &MainWindow::startMidi);
+        QTimer::singleShot(midiStartAtLatestMs, this, &MainWindow::whenShown);
     }
     const QByteArray geometry =
             settings ? settings->value(geometryKey).toByteArray() : QByteArray();

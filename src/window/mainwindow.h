@@ -10,6 +10,7 @@
 
 class KitEditor;
 class KitFiles;
+class LibraryPanel;
 class ModuleCommands;
 class ModuleSession;
 class PortsController;
@@ -61,6 +62,13 @@ public:
     /// Reads the voice names of a model from its sound-name file (see soundNameFolders()).
     /// False, after an error box, when no such file can be opened.
     bool loadSoundNames(const QString &fileName);
+    /// Opens the kit library at `path` once the window is on screen, so that it never holds up
+    /// the window's start (see showAsLastTime()).
+    void openLibraryOnceShown(const QString &path);
+    /// Opens the kit library at `path` now; false, after saying why in the log, when the
+    /// window has to work without it.
+    bool openLibrary(const QString &path);
+    LibraryPanel *library() const { return libraryPanel; }
     /// The window's ports and session, for tests.
     ModulePorts *modulePorts() const { return ports; }
     ModuleSession *moduleSession() const { return session; }
@@ -87,6 +95,8 @@ private:
     /// Starts the MIDI system, opens the ports and starts watching them; once, and not once
     /// closing.
     void startMidi();
+    /// What waits for the window to be on screen: the MIDI system and the kit library.
+    void whenShown();
     /// Appends one line to the message log, always as plain text.
     void appendLog(const QString &line);
 
@@ -102,6 +112,9 @@ private:
     PortsController *portsController;
     KitFiles *kitFiles;
     ModuleCommands *moduleCommands;
+    LibraryPanel *libraryPanel;
+    /// The kit library to open once the window is shown; empty when none waits.
+    QString libraryToOpen;
 };
 
 /// "Padcraft " followed by the version, as the window shows it.

@@ -186,7 +186,8 @@ void ModuleCommands::saveKit()
         return;
     }
     editor->buildKitRecord();
-    sendToModule(sysex::kitSave(encodeKitRecord(editor->kitDocument().currentKit)));
+    savedKit = editor->kitDocument().currentKit;
+    sendToModule(sysex::kitSave(encodeKitRecord(*savedKit)));
     editor->saveSent();
 }
 
@@ -227,6 +228,12 @@ void ModuleCommands::handleResult(bool ok, bool isSave)
 {
     if (isSave) {
         editor->saveAnswered(ok);
+        // The module saves a kit into the slot its record names.
+        if (ok && savedKit)
+            emit kitsSeen({ { *savedKit,
+                    library::KitSighting::moduleSave(session->identity().model,
+                            int(savedKit->kitNumber), QDateTime::currentDateTime()) } });
+        savedKit.reset();
         emit logLine(ok ? QStringLiteral("Save ok.") : QStringLiteral("Save fail."));
         if (ok)
             box::information(window, tr("info"), tr("Save ok!"));
@@ -333,6 +340,9 @@ void ModuleCommands::transferEnded(
             return;
         }
         editor->kitDocument().currentKit = decodeKitRecord(data);
+        emit kitsSeen({ { editor->kitDocument().currentKit,
+                library::KitSighting::moduleRead(session->identity().model, request.kitIndex,
+                        QDateTime::currentDateTime()) } });
         editor->showKitRecord();
         emit logLine(QStringLiteral("Kit ") + QString::number(ui->kitComboBox->currentIndex() + 1)
                 + QStringLiteral(" Load OK"));
@@ -360,6 +370,16 @@ void ModuleCommands::transferEnded(
         case FileWrite::Written:
             break;
         }
+        // Each kit was read from its slot and is kit i of the file.
+        library::SeenKits seen;
+        const QString path = QFileInfo(allKitsFileName).absoluteFilePath();
+        const int model = session->identity().model;
+        for (int i = 0; i * KitRecord::Size + KitRecord::Size <= data.size(); ++i) {
+            const KitRecord kit = decodeKitRecord(data.mid(i * KitRecord::Size, KitRecord::Size));
+            seen.append({ kit, library::KitSighting::moduleRead(model, i, info.savedAt) });
+            seen.append({ kit, library::KitSighting::allKitsFile(path, i, info.savedAt) });
+        }
+        emit kitsSeen(seen);
         box::information(window, QStringLiteral("info"), tr("Save all kits ok!"));
     }
 }
@@ -433,6 +453,10 @@ void ModuleCommands::runKitJob(KitJob *job, const QString &title)
             },
             Qt::QueuedConnection);
     connect(job, &KitJob::logLine, this, [this](const QString &line) { emit logLine(line); });
+    connect(job, &KitJob::kitMoved, this, [this](const MovedKit &moved) {
+        emit kitsSeen(library::sightingsOf(
+                moved, session->identity().model, QDateTime::currentDateTime()));
+    });
     connect(session, &ModuleSession::jobFinished, job, [this, job, progress](KitJob *finished) {
         if (finished == job)
             endKitJob(job, progress);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "library/librarykeys.h"
 #include "model/sysex.h"
 #include "transfer/qworkthread.h"
 
 #include <QObject>
+#include <optional>
 
 class FileQuestions;
 class KitEditor;
@@ -43,6 +45,8 @@ public:
 signals:
     /// One line for the message log.
     void logLine(const QString &line);
+    /// Kits read from the module, saved into it or written into an all-kits file.
+    void kitsSeen(const library::SeenKits &kits);
 
 private:
     void kitChosen(int index);
@@ -84,4 +88,6 @@ private:
     quint32 dumpTag = 0;
     /// The kit box's entry of the kit shown, or asked for to be shown; -1 for none.
     int shownKitIndex = -1;
+    /// The kit last sent to be saved, until the module answers.
+    std::optional<KitRecord> savedKit;
 };

@@ -389,7 +389,7 @@ void TestKitLibrary::fullDiskKeepsTheLibraryWhole()
     KitLibrary library;
     QVERIFY(library.open(path));
     QVERIFY(library.record(kit("Rock", 1), KitSighting::kitFile("/a.kit", at(1))));
-    QList<std::pair<KitRecord, KitSighting>> many;
+    SeenKits many;
     for (int i = 0; i < 400; ++i)
         many.append({ kit(QStringLiteral("Kit %1").arg(i), 10 + i),
                 KitSighting::allKitsFile("/big.kit", i, at(2)) });

@@ -94,7 +94,9 @@ void TestKitsMenu::menuComesAfterOptions()
     QStringList entries;
     for (QAction *action : window->findChild<QMenu *>("menu_4")->actions())
         entries << action->text();
-    QCOMPARE(entries, QStringList({ "Back Up Kits to Folder...", "Restore Kits from Files..." }));
+    QCOMPARE(entries,
+            QStringList({ "Back Up Kits to Folder...", "Restore Kits from Files...", "", "Library",
+                    "Slot History...", "Import Folder into Library..." }));
     // The tool's pad names are the ones the table shows.
     auto *table = window->findChild<QTableWidget *>("tableWidget");
     for (int row = 0; row < padRowCount; ++row)

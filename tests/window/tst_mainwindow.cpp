@@ -277,7 +277,8 @@ void TestMainWindow::menusAndShortcuts()
             QStringList({ "Refresh device(&F)", "|", "Disconnect(&D)", "Reset Device", "|" }));
     QCOMPARE(entries("menu_3"), QStringList({ "Refresh data", "|" }));
     QCOMPARE(entries("menu_4"),
-            QStringList({ "Back Up Kits to Folder...", "Restore Kits from Files..." }));
+            QStringList({ "Back Up Kits to Folder...", "Restore Kits from Files...", "|", "Library",
+                    "Slot History...", "Import Folder into Library..." }));
     QCOMPARE(entries("menuEdit"), QStringList({ "Undo", "Redo" }));
     QStringList menuTitles;
     for (QAction *action : window->menuBar()->actions())
@@ -287,7 +288,7 @@ void TestMainWindow::menusAndShortcuts()
     const QList<QPair<const char *, QString>> shortcuts{ { "action_O", "Ctrl+O" },
         { "action_S", "Ctrl+S" }, { "action_A", "Ctrl+A" }, { "actionExit", "Ctrl+E" },
         { "action_refresh", "Alt+F" }, { "action_data", "Ctrl+F" }, { "action_D", "Ctrl+D" },
-        { "actionReset", "" }, { "actionUndo", "Ctrl+Z" } };
+        { "actionReset", "" }, { "actionUndo", "Ctrl+Z" }, { "actionLibrary", "Ctrl+L" } };
     for (const auto &shortcut : shortcuts)
         QCOMPARE(widget<QAction>(shortcut.first)->shortcut(), QKeySequence(shortcut.second));
     QCOMPARE(widget<QAction>("actionRedo")->shortcuts(),

@@ -239,7 +239,7 @@ int backup(KitLibrary &library, const QString &path, const QList<qint64> &ids)
     case FileWrite::Written:
         break;
     }
-    QList<std::pair<KitRecord, KitSighting>> made;
+    SeenKits made;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     for (int i = 0; i < kits.size(); ++i)
         made.append({ kits[i], KitSighting::allKitsFile(absolute, i, info.savedAt) });
@@ -396,7 +396,7 @@ void LibraryRecorder::watch(KitJob &job, int model)
     });
 }
 
-void LibraryRecorder::keep(const QList<std::pair<KitRecord, KitSighting>> &kits)
+void LibraryRecorder::keep(const SeenKits &kits)
 {
     if (!usable || library.record(kits))
         return;

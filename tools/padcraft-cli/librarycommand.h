@@ -26,7 +26,7 @@ public:
     void watch(KitJob &job, int model);
 
 private:
-    void keep(const QList<std::pair<KitRecord, library::KitSighting>> &kits);
+    void keep(const library::SeenKits &kits);
 
     library::KitLibrary library;
     bool usable = false;

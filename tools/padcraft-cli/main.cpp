@@ -550,13 +550,14 @@ int main(int argc, char **argv)
         return listPorts();
     if (name == QLatin1String("identify"))
         return identify(ports, parser.isSet(jsonOption));
-    const QString libraryFile = parser.isSet(libraryOption) ? parser.value(libraryOption)
-                                                            : general.value(libraryOption);
-    if (!parser.isSet(libraryOption) && general.isSet(libraryOption)
-            && name != QLatin1String("backup") && name != QLatin1String("restore"))
+    const bool keepsKits = name == QLatin1String("backup") || name == QLatin1String("restore");
+    if (!keepsKits && general.isSet(libraryOption))
         return fail(Usage,
                 QStringLiteral("%1 keeps nothing in the kit library; --library is not for it")
                         .arg(name));
+    const QString libraryFile = keepsKits && parser.isSet(libraryOption)
+            ? parser.value(libraryOption)
+            : general.value(libraryOption);
     if (name == QLatin1String("backup"))
         return backup(ports, arguments.first(), libraryFile);
     if (name == QLatin1String("restore"))
