@@ -10,6 +10,9 @@
 #include "support/workdir.h"
 #include "virtualmodule.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,6 +50,7 @@ private slots:
     void showPrintsTheKit();
     void showRefusesWhatItCannotRead();
     void diffOfTwoFiles();
+    void libraryFromTheShell();
 
     void portsAndIdentify();
     void backupChangeRestoreGivesTheKitsBack();
@@ -71,6 +75,8 @@ void TestCli::initTestCase()
 {
     QString error;
     QVERIFY2(startRig(&error, false), qPrintable(error));
+    // The editor's kit library that backup and restore keep kits in, new for every run.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(workDir.filePath("data")));
 }
 
 void TestCli::init()
@@ -163,6 +169,10 @@ void TestCli::helpForEveryCommand_data()
     QTest::newRow("restore") << QStringList{ "--help", "restore" } << "[options] restore FILE...";
     QTest::newRow("show") << QStringList{ "show", "x.kit", "--help" } << "[options] show FILE.kit";
     QTest::newRow("diff") << QStringList{ "diff", "--help" } << "[options] diff A.kit B.kit";
+    QTest::newRow("library") << QStringList{ "library", "--help" }
+                             << "[options] library SUBCOMMAND [ARGUMENTS...]";
+    QTest::newRow("library, help first") << QStringList{ "--help", "library", "search" }
+                                         << "[options] library SUBCOMMAND [ARGUMENTS...]";
 }
 
 void TestCli::helpForEveryCommand()
@@ -210,6 +220,27 @@ void TestCli::wrongUsage_data()
         "0" } << "diff of two files talks to no module; --in and --out are for --slot";
     QTest::newRow("json for a backup")
             << QStringList{ "backup", "dir", "--json" } << "Unknown option 'json'.";
+    QTest::newRow("library for show") << QStringList{ "--library", "l.sqlite", "show", "a.kit" }
+                                      << "show keeps nothing in the kit library; --library is "
+                                         "not for it";
+    QTest::newRow("library without a subcommand")
+            << QStringList{ "library" }
+            << "library needs a subcommand; padcraft-cli library --help lists them";
+    QTest::newRow("unknown library subcommand") << QStringList{ "library",
+        "merge" } << "unknown library subcommand \"merge\"; padcraft-cli library --help lists them";
+    QTest::newRow("import of nothing") << QStringList{ "library", "import" }
+                                       << "usage: padcraft-cli library import PATH... (see "
+                                          "padcraft-cli library --help)";
+    QTest::newRow("history without a slot")
+            << QStringList{ "library", "history", "--model", "0" }
+            << "usage: padcraft-cli library history --model M --slot N [--json] (see "
+               "padcraft-cli library --help)";
+    QTest::newRow("history of an unknown model") << QStringList{ "library", "history", "--model",
+        "TR-808", "--slot", "1" } << "--model takes NV-2400, KQ-117M, 0 or 1, not \"TR-808\"";
+    QTest::newRow("tag for an import") << QStringList{ "library", "import", ".", "--tag", "x" }
+                                       << "--tag is not for library import";
+    QTest::newRow("export of no number") << QStringList{ "library", "export", "seven", "x.kit" }
+                                         << "\"seven\" is no entry or version number";
 }
 
 void TestCli::wrongUsage()
@@ -247,6 +278,79 @@ void TestCli::showPrintsTheKit()
         QCOMPARE(found.status, 0);
         QCOMPARE(found.out, named.out);
     }
+}
+
+void TestCli::libraryFromTheShell()
+{
+    // A library of its own, and a folder of kits as a drummer's disk has them.
+    const QString library = workDir.filePath("own.sqlite");
+    const QString kits = folder("disk/kits");
+    folder("disk/kits/sub");
+    const QByteArray memory = demoKitMemory(4);
+    QByteArray renamed = memory.mid(236, 236);
+    renamed.replace(220, 16, QByteArray("Second Name").leftJustified(16, '\0'));
+    AllKitsFileInfo info;
+    info.kitCount = 4;
+    QCOMPARE(writeWholeFile(kits + "/all.kit", allKitsFile(memory, info)), FileWrite::Written);
+    QCOMPARE(writeWholeFile(kits + "/sub/renamed.kit", renamed), FileWrite::Written);
+    QCOMPARE(writeWholeFile(kits + "/sub/notes.txt", "spare heads"), FileWrite::Written);
+
+    const Run imported = cli({ "library", "import", kits, "--library", library });
+    QCOMPARE(imported.status, 0);
+    QCOMPARE(imported.out, "5 kits, 4 new, 1 file not kits: " + kits + "/sub/notes.txt\n");
+    QVERIFY(imported.err.isEmpty());
+
+    const Run found = cli({ "--library", library, "library", "search", "second", "--json" });
+    QCOMPARE(found.status, 0);
+    const QJsonArray entries = QJsonDocument::fromJson(found.out.toUtf8()).array();
+    QCOMPARE(entries.size(), 1);
+    const QJsonObject jazz = entries.first().toObject();
+    QCOMPARE(jazz["names"].toVariant().toStringList(), (QStringList{ "Jazz Club", "Second Name" }));
+    QCOMPARE(jazz["name"].toString(), QStringLiteral("Second Name"));
+    QCOMPARE(jazz["source"]["path"].toString(), kits + "/sub/renamed.kit");
+
+    const Run listed = cli({ "library", "search", "--library", library });
+    QCOMPARE(listed.status, 0);
+    QCOMPARE(listed.out.count('\n'), 5); // the heading and four entries
+    QVERIFY(listed.out.contains("Second Name"));
+
+    // An all-kits file of two entries, in the order given, that restore takes kit by kit.
+    const QString id = QString::number(jazz["id"].toInt());
+    QString rock;
+    const Run all = cli({ "library", "search", "--json", "--library", library });
+    for (const QJsonValue &entry : QJsonDocument::fromJson(all.out.toUtf8()).array()) {
+        if (entry["name"] == "Rock Hall")
+            rock = QString::number(entry["id"].toInt());
+    }
+    QVERIFY(!rock.isEmpty());
+    const QString made = workDir.filePath("two.kit");
+    const Run backup = cli({ "library", "backup", made, id, rock, "--library", library });
+    QCOMPARE(backup.status, 0);
+    QCOMPARE(backup.out, "2 kits written to " + made + '\n');
+    const std::optional<QList<KitRecord>> two = readAllKitsFile(readFile(made));
+    QVERIFY(two);
+    QCOMPARE(kitName(two->at(0)), QStringLiteral("Second Name"));
+    QCOMPARE(two->at(1).kitNumber, 1u);
+    QCOMPARE(encodeKitRecord(two->at(1)).mid(8), memory.mid(8, 228));
+
+    const Run exported =
+            cli({ "library", "export", rock, workDir.filePath("rock.kit"), "--library", library });
+    QCOMPARE(exported.status, 0);
+    // As last seen: kit 2 of two.kit.
+    QCOMPARE(readFile(workDir.filePath("rock.kit")), encodeKitRecord(two->at(1)));
+    const Run missing =
+            cli({ "library", "export", "999", workDir.filePath("x.kit"), "--library", library });
+    QCOMPARE(missing.status, 1);
+    QVERIFY2(missing.err.value(0).endsWith("it holds no kit 999"),
+            qPrintable(missing.err.join('|')));
+
+    // A damaged library is said and left as it is.
+    const QString damaged = workDir.filePath("damaged.sqlite");
+    QCOMPARE(writeWholeFile(damaged, QByteArray(3000, 'z')), FileWrite::Written);
+    const Run refused = cli({ "library", "search", "--library", damaged });
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.value(0).contains(damaged), qPrintable(refused.err.join('|')));
+    QCOMPARE(readFile(damaged), QByteArray(3000, 'z'));
 }
 
 void TestCli::showRefusesWhatItCannotRead()
@@ -397,6 +501,26 @@ void TestCli::backupChangeRestoreGivesTheKitsBack()
             qPrintable(whole.out));
     QVERIFY(whole.out.endsWith("16 kits restored and verified.\n"));
     QTRY_COMPARE(memory(), original);
+
+    // Every kit moved went into the editor's library: kit 10's versions, newest first, and the
+    // one the backup read comes back exactly.
+    const Run history =
+            cli({ "library", "history", "--model", "NV-2400", "--slot", "10", "--json" });
+    QCOMPARE(history.status, 0);
+    const QJsonArray versions = QJsonDocument::fromJson(history.out.toUtf8()).array();
+    QStringList hows;
+    for (const QJsonValue &version : versions)
+        hows << version["how"].toString() + ' ' + version["name"].toString();
+    const QString name = kitName(decodeKitRecord(memoryKit(9)));
+    QCOMPARE(hows,
+            (QStringList{ "saved " + name, "saved Changed", "saved " + name, "saved Changed",
+                    "read " + name }));
+    const QString earlier = workDir.filePath("earlier.kit");
+    QCOMPARE(cli({ "library", "export", "--version",
+                         QString::number(versions.last()["version"].toInt()), earlier })
+                     .status,
+            0);
+    QCOMPARE(readFile(earlier), memoryKit(9));
 }
 
 void TestCli::portThatIsNotThere_data()
