@@ -28,16 +28,17 @@ constexpr qint64 largestKitFile = 1024 * 1024;
 
 const char sqliteMagic[] = "SQLite format 3";
 
-QString timeText(const QDateTime &when)
+// Times are kept as milliseconds since 1970 (UTC): quick to sort and to read back.
+qint64 timeValue(const QDateTime &when)
 {
-    return when.toUTC().toString(Qt::ISODateWithMs);
+    return when.toMSecsSinceEpoch();
 }
 
-QDateTime timeFrom(const QVariant &text)
+// In UTC: turning ten thousand rows into local time would cost more than the query. What is
+// shown is turned into local time when it is shown.
+QDateTime timeFrom(const QVariant &value)
 {
-    QDateTime when = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
-    when.setTimeSpec(Qt::UTC);
-    return when.toLocalTime();
+    return QDateTime::fromMSecsSinceEpoch(value.toLongLong(), Qt::UTC);
 }
 
 QString why(const QSqlError &error)
@@ -77,7 +78,7 @@ ModelVoices installedModelVoices()
     ModelVoices voices;
     for (const int model : { 0, 1 }) {
         if (const auto read = readModelVoices(model))
-            voices.insert(model, *read);
+            voices.insert(model, foldVoices(*read));
     }
     return voices;
 }
@@ -282,8 +283,8 @@ bool KitLibrary::createSchema()
         " names TEXT NOT NULL,"
         " names_folded TEXT NOT NULL,"
         " model INTEGER NOT NULL DEFAULT -1,"
-        " first_seen TEXT NOT NULL,"
-        " last_seen TEXT NOT NULL,"
+        " first_seen INTEGER NOT NULL,"
+        " last_seen INTEGER NOT NULL,"
         " last_sighting INTEGER,"
         " favourite INTEGER NOT NULL DEFAULT 0)",
         "CREATE INDEX kits_last_seen ON kits(last_seen)",
@@ -296,14 +297,15 @@ bool KitLibrary::createSchema()
         " path TEXT NOT NULL,"
         " name TEXT NOT NULL,"
         " record BLOB NOT NULL,"
-        " first_seen TEXT NOT NULL,"
-        " last_seen TEXT NOT NULL)",
+        " first_seen INTEGER NOT NULL,"
+        " last_seen INTEGER NOT NULL)",
         "CREATE INDEX sightings_kit ON sightings(kit_id)",
         "CREATE INDEX sightings_place ON sightings(kind, model, slot, path, last_seen)",
         "CREATE TABLE kit_voices ("
         " kit_id INTEGER NOT NULL REFERENCES kits(id),"
         " code INTEGER NOT NULL,"
         " PRIMARY KEY (kit_id, code)) WITHOUT ROWID",
+        "CREATE INDEX kit_voices_code ON kit_voices(code, kit_id)",
         "CREATE TABLE tags ("
         " kit_id INTEGER NOT NULL REFERENCES kits(id),"
         " tag TEXT NOT NULL,"
@@ -361,7 +363,7 @@ bool KitLibrary::keep(const KitRecord &kit, const KitSighting &where, bool *isNe
     const QByteArray sound = soundBytes(kit);
     const QByteArray record = encodeKitRecord(kit);
     const QString name = kitName(kit);
-    const QString when = timeText(where.when.isValid() ? where.when : QDateTime::currentDateTime());
+    const qint64 when = timeValue(where.when.isValid() ? where.when : QDateTime::currentDateTime());
     const QString kind = kindWord(where.kind);
     // A module's sightings have no file; an empty path, not NULL, keeps one way of comparing.
     const QString path = where.path.isNull() ? QStringLiteral("") : where.path;
@@ -542,44 +544,72 @@ ImportSummary KitLibrary::importPaths(const QStringList &paths,
     return summary;
 }
 
-QList<LibraryEntry> KitLibrary::search(const LibraryQuery &request, const ModelVoices &voices)
+QList<LibraryEntry> KitLibrary::search(
+        const LibraryQuery &request, const ModelVoices &voices, int *total)
+{
+    QVariantList values;
+    const QString conditions = conditionsFor(request, voices, &values);
+    const QList<LibraryEntry> found = select(conditions, values, request.limit);
+    if (!total)
+        return found;
+    *total = found.size();
+    // Counted only when the limit cut the list short: the count asks everything again.
+    if (request.limit > 0 && found.size() == request.limit) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT count(*) FROM kits k WHERE 1") + conditions);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec() || !query.next()) {
+            fail(QStringLiteral("The kit library %1 could not be searched"),
+                    why(query.lastError()));
+            return {};
+        }
+        *total = query.value(0).toInt();
+    }
+    return found;
+}
+
+QString KitLibrary::conditionsFor(
+        const LibraryQuery &request, const ModelVoices &voices, QVariantList *values)
 {
     QString sql;
-    QVariantList values;
     if (request.favouritesOnly)
         sql += QStringLiteral(" AND k.favourite = 1");
     const QString tag = foldForSearch(request.tag.trimmed());
     if (!tag.isEmpty()) {
         sql += QStringLiteral(
                 " AND EXISTS (SELECT 1 FROM tags t WHERE t.kit_id = k.id AND t.folded = ?)");
-        values << tag;
+        *values << tag;
     }
     const QString text = foldForSearch(request.text.trimmed());
     if (!text.isEmpty()) {
         sql += QStringLiteral(
                 " AND (instr(k.names_folded, ?) > 0 OR EXISTS (SELECT 1 FROM tags t WHERE "
                 "t.kit_id = k.id AND instr(t.folded, ?) > 0)");
-        values << text << text;
+        *values << text << text;
         // A kit seen on no module may be either model's: each model's voices are asked of it.
-        for (auto it = voices.begin(); it != voices.end(); ++it) {
+        // One letter is in most voice names and finds nothing anyone looks for by voice.
+        for (auto it = voices.begin(); text.size() > 1 && it != voices.end(); ++it) {
             const QList<int> codes = voiceCodesMatching(it.value(), text);
             if (codes.isEmpty())
                 continue;
             QJsonArray list;
             for (const int code : codes)
                 list.append(code);
+            // One set of kits for the codes, made once, not a look per kit.
             sql += QStringLiteral(
-                    " OR (k.model IN (?, -1) AND EXISTS (SELECT 1 FROM kit_voices v WHERE "
-                    "v.kit_id = k.id AND v.code IN (SELECT value FROM json_each(?))))");
-            values << it.key()
-                   << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+                    " OR (k.model IN (?, -1) AND k.id IN (SELECT v.kit_id FROM kit_voices v "
+                    "WHERE v.code IN (SELECT value FROM json_each(?))))");
+            *values << it.key()
+                    << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
         }
         sql += ')';
     }
-    return select(sql, values);
+    return sql;
 }
 
-QList<LibraryEntry> KitLibrary::select(const QString &conditions, const QVariantList &values)
+QList<LibraryEntry> KitLibrary::select(
+        const QString &conditions, const QVariantList &values, int limit)
 {
     QList<LibraryEntry> entries;
     lastProblem.clear();
@@ -594,9 +624,10 @@ QList<LibraryEntry> KitLibrary::select(const QString &conditions, const QVariant
                     "s.kind, s.model, s.slot, s.path, s.last_seen, "
                     "(SELECT group_concat(t.tag, char(10)) FROM tags t WHERE t.kit_id = k.id) "
                     "FROM kits k LEFT JOIN sightings s ON s.id = k.last_sighting WHERE 1")
-            + conditions + QStringLiteral(" ORDER BY k.last_seen DESC, k.id DESC"));
+            + conditions + QStringLiteral(" ORDER BY k.last_seen DESC, k.id DESC LIMIT ?"));
     for (const QVariant &value : values)
         query.addBindValue(value);
+    query.addBindValue(limit > 0 ? limit : -1); // SQLite: a negative limit is none
     if (!query.exec()) {
         fail(QStringLiteral("The kit library %1 could not be searched"), why(query.lastError()));
         return entries;

@@ -49,10 +49,11 @@ struct LibraryQuery
     QString text;
     QString tag; ///< only kits with exactly this tag (case aside); empty for any
     bool favouritesOnly = false;
+    int limit = 0; ///< at most this many entries, the ones seen last; 0 for all
 };
 
-/// The voice names of each model (0, 1) the library searches voices by.
-using ModelVoices = QMap<int, VoiceLists>;
+/// The voice names of each model (0, 1) the library searches voices by, folded.
+using ModelVoices = QMap<int, FoldedVoices>;
 /// The voice lists of the models whose sound-name files are found where the editor looks.
 ModelVoices installedModelVoices();
 
@@ -108,7 +109,9 @@ public:
             const std::function<bool(int done, int total, const QString &file)> &progress = {});
 
     /// The entries matching `query`, seen last first. `voices` names the voices of each model.
-    QList<LibraryEntry> search(const LibraryQuery &query, const ModelVoices &voices = {});
+    /// `total`, when given, is set to how many match, whatever the limit.
+    QList<LibraryEntry> search(
+            const LibraryQuery &query, const ModelVoices &voices = {}, int *total = nullptr);
     std::optional<LibraryEntry> entry(qint64 id);
     /// The kit of entry `id` as last seen (its name and slot as then).
     std::optional<KitRecord> kit(qint64 id);
@@ -136,9 +139,13 @@ private:
     void rollback();
     /// Keeps one kit inside a transaction; false (problem() set) on a database error.
     bool keep(const KitRecord &kit, const KitSighting &where, bool *isNew);
+    /// The search's conditions (" AND ..."), the values to bind to them appended to `values`.
+    QString conditionsFor(
+            const LibraryQuery &query, const ModelVoices &voices, QVariantList *values);
     /// The entries that meet `conditions` (" AND ..." with `values` bound in order), seen last
     /// first.
-    QList<LibraryEntry> select(const QString &conditions, const QVariantList &values);
+    QList<LibraryEntry> select(
+            const QString &conditions, const QVariantList &values, int limit = 0);
 
     QString connectionName;
     QSqlDatabase db;

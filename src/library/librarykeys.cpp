@@ -48,17 +48,25 @@ int voiceCode(const PadRecord &pad)
     return groupIndex(pad.group) * 65536 + pad.voice;
 }
 
-QList<int> voiceCodesMatching(const VoiceLists &voices, const QString &foldedText)
+FoldedVoices foldVoices(const VoiceLists &voices)
+{
+    FoldedVoices folded;
+    for (int group = 0; group < groupCount; ++group) {
+        const QStringList &names = voices[size_t(group)];
+        for (int voice = 0; voice < names.size(); ++voice)
+            folded.append({ group * 65536 + voice, foldForSearch(names[voice]) });
+    }
+    return folded;
+}
+
+QList<int> voiceCodesMatching(const FoldedVoices &voices, const QString &foldedText)
 {
     QList<int> codes;
     if (foldedText.isEmpty())
         return codes;
-    for (int group = 0; group < groupCount; ++group) {
-        const QStringList &names = voices[size_t(group)];
-        for (int voice = 0; voice < names.size(); ++voice) {
-            if (foldForSearch(names[voice]).contains(foldedText))
-                codes << group * 65536 + voice;
-        }
+    for (const auto &[code, name] : voices) {
+        if (name.contains(foldedText))
+            codes << code;
     }
     return codes;
 }

@@ -25,8 +25,12 @@ QString foldForSearch(const QString &text);
 /// group (as the table shows it) times 65536 plus voice.
 int voiceCode(const PadRecord &pad);
 
-/// The codes of every voice whose name, in `voices`, holds `foldedText` (already folded).
-QList<int> voiceCodesMatching(const VoiceLists &voices, const QString &foldedText);
+/// A model's voice names made ready for search: each voice's code with its name folded.
+using FoldedVoices = QList<QPair<int, QString>>;
+FoldedVoices foldVoices(const VoiceLists &voices);
+
+/// The codes of every voice whose folded name holds `foldedText` (folded too).
+QList<int> voiceCodesMatching(const FoldedVoices &voices, const QString &foldedText);
 
 /// Where a kit was seen.
 struct KitSighting

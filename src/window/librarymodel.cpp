@@ -62,7 +62,7 @@ QVariant LibraryModel::data(const QModelIndex &index, int role) const
         return model ? QString::fromLatin1(model) : QString();
     }
     case LastSeenColumn:
-        return entry.lastSeen.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        return entry.lastSeen.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     case WhereColumn:
         return printableLine(library::describeWhere(entry.lastWhere));
     case TagsColumn:

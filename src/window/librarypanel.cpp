@@ -35,6 +35,13 @@
 
 using namespace library;
 
+namespace {
+
+// More rows than anyone scrolls through would only slow every keystroke down.
+constexpr int shownAtMost = 1000;
+
+} // namespace
+
 LibraryPanel::LibraryPanel(Ui_MainWindow *form, KitEditor *kitEditor, ModuleSession *moduleSession,
         FileQuestions *fileQuestions, QMainWindow *parentWindow)
     : QObject(parentWindow),
@@ -153,8 +160,10 @@ void LibraryPanel::refresh()
     if (!store.isOpen())
         return;
     const qint64 selected = currentId();
+    int total = 0;
     const QList<LibraryEntry> found = store.search(
-            LibraryQuery{ searchBox->text(), QString(), favouritesOnly->isChecked() }, voices);
+            LibraryQuery{ searchBox->text(), QString(), favouritesOnly->isChecked(), shownAtMost },
+            voices, &total);
     if (!store.problem().isEmpty()) {
         status->setText(store.problem());
         return;
@@ -163,7 +172,9 @@ void LibraryPanel::refresh()
     const int row = results->rowOf(selected);
     if (row >= 0)
         table->selectRow(row);
-    const QString count = found.size() == 1 ? tr("1 kit") : tr("%1 kits").arg(found.size());
+    QString count = total == 1 ? tr("1 kit") : tr("%1 kits").arg(total);
+    if (found.size() < total)
+        count = tr("%1, the %2 seen last shown; type to narrow").arg(count).arg(found.size());
     status->setText(store.isWritable() ? count : count + QStringLiteral(" (read-only)"));
 }
 
@@ -374,8 +385,10 @@ void LibraryPanel::showSlotHistory(int model, int slot)
     for (int row = 0; row < versions.size(); ++row) {
         const SlotVersion &version = versions[row];
         const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
-        list->setItem(row, 0, new QTableWidgetItem(version.firstSeen.toString(format)));
-        list->setItem(row, 1, new QTableWidgetItem(version.lastSeen.toString(format)));
+        list->setItem(
+                row, 0, new QTableWidgetItem(version.firstSeen.toLocalTime().toString(format)));
+        list->setItem(
+                row, 1, new QTableWidgetItem(version.lastSeen.toLocalTime().toString(format)));
         list->setItem(row, 2, new QTableWidgetItem(printableLine(version.name)));
         list->setItem(row, 3,
                 new QTableWidgetItem(
@@ -414,7 +427,8 @@ void LibraryPanel::loadVersion(const SlotVersion &version, int model, int slot)
     showKit(kit,
             tr("Kit \"%1\" of %2, as it was on %3, loaded from the library; Save puts it back.")
                     .arg(version.name, describeWhere(KitSighting::moduleRead(model, slot, {})),
-                            version.firstSeen.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+                            version.firstSeen.toLocalTime().toString(
+                                    QStringLiteral("yyyy-MM-dd HH:mm"))));
 }
 
 void LibraryPanel::askImportFolder()

@@ -326,7 +326,8 @@ void TestKitLibrary::search()
     VoiceLists model1;
     model1[0] = QStringList{ "K1", "K2", "Whisper Deep" };
     QStringList names;
-    for (const LibraryEntry &entry : library.search(request, { { 0, model0 }, { 1, model1 } }))
+    for (const LibraryEntry &entry :
+            library.search(request, { { 0, foldVoices(model0) }, { 1, foldVoices(model1) } }))
         names << entry.name;
     names.sort();
     QCOMPARE(names, found);

@@ -53,7 +53,7 @@ int fail(ExitCode code, const QString &reason)
 
 QString timeShown(const QDateTime &when)
 {
-    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 QJsonValue modelJson(int model)
