@@ -14,6 +14,11 @@ export DEBIAN_FRONTEND=noninteractive
 status=0
 (cd / && /usr/bin/padcraft-cli --version) | grep -qx "padcraft-cli $(dpkg-deb -f "$deb" Version)" ||
   { echo "the installed padcraft-cli does not run" >&2; status=1; }
+# The kit library needs Qt's SQLite driver, a plugin the package has to ask for itself.
+library=$(mktemp -d)
+(cd / && /usr/bin/padcraft-cli library search --library "$library/library.sqlite" >/dev/null) ||
+  { echo "the installed padcraft-cli cannot open a kit library" >&2; status=1; }
+rm -rf "$library"
 for file in /usr/share/padcraft/NV2400_SoundName.bin /usr/share/padcraft/KQ117M_SoundName.bin \
   /usr/share/applications/org.padcraft.Padcraft.desktop; do
   [ -f "$file" ] || { echo "not installed: $file" >&2; status=1; }

@@ -16,9 +16,10 @@ kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(address thread)
 
 # The tests that cross threads: the worker, its clock and the session, the queued deliveries
-# from the MIDI system's threads, concurrent sends, and the whole editor against the module.
+# from the MIDI system's threads, concurrent sends, the whole editor against the module, and two
+# writers of one kit library.
 thread_tests=(tst_qworkthread tst_modulesession tst_kitjobs tst_midiports tst_incoming
-  tst_transfercompletion tst_endtoend tst_editing tst_kitsmenu)
+  tst_transfercompletion tst_endtoend tst_editing tst_kitsmenu tst_kitlibrary tst_librarypanel)
 
 for kind in "${kinds[@]}"; do
   dir="build-${kind:0:1}san"

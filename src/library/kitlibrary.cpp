@@ -693,7 +693,7 @@ std::optional<KitRecord> KitLibrary::sightingKit(qint64 sightingId)
     if (mode == Access::Closed)
         return std::nullopt;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT record FROM sightings WHERE id = ?"));
+    query.prepare(QStringLiteral("SELECT record, kind, slot FROM sightings WHERE id = ?"));
     query.addBindValue(sightingId);
     if (!query.exec() || !query.next()) {
         fail(QStringLiteral("The kit library %1 could not be read"),
@@ -708,7 +708,12 @@ std::optional<KitRecord> KitLibrary::sightingKit(qint64 sightingId)
                 QStringLiteral("version %1 is damaged").arg(sightingId));
         return std::nullopt;
     }
-    return decodeKitRecord(record);
+    KitRecord kit = decodeKitRecord(record);
+    KitSighting seen;
+    seen.kind = kindFromWord(query.value(1).toString()).value_or(KitSighting::Kind::KitFile);
+    if (seen.inModule())
+        kit.kitNumber = quint32(query.value(2).toInt());
+    return kit;
 }
 
 QList<KitSighting> KitLibrary::sightings(qint64 id)
@@ -763,6 +768,9 @@ QList<SlotVersion> KitLibrary::slotHistory(int model, int slot)
         version.sightingId = query.value(0).toLongLong();
         version.kitId = query.value(1).toLongLong();
         version.kit = decodeKitRecord(record);
+        // What a module writes into a record's slot field is not to be trusted: a version
+        // belongs to the slot it was seen in, and goes back there.
+        version.kit.kitNumber = quint32(slot);
         version.name = query.value(3).toString();
         version.kind =
                 kindFromWord(query.value(4).toString()).value_or(KitSighting::Kind::ModuleRead);

@@ -35,7 +35,7 @@ struct SlotVersion
 {
     qint64 sightingId = 0;
     qint64 kitId = 0;
-    KitRecord kit; ///< exactly as it was, name and slot included
+    KitRecord kit; ///< exactly as it was, its slot field the slot it was seen in
     QString name;
     KitSighting::Kind kind = KitSighting::Kind::ModuleRead;
     QDateTime firstSeen;
@@ -115,7 +115,8 @@ public:
     std::optional<LibraryEntry> entry(qint64 id);
     /// The kit of entry `id` as last seen (its name and slot as then).
     std::optional<KitRecord> kit(qint64 id);
-    /// The kit exactly as sighting (slot version) `sightingId` saw it.
+    /// The kit exactly as sighting (slot version) `sightingId` saw it; one seen in a module's
+    /// slot names that slot, so that it goes back there.
     std::optional<KitRecord> sightingKit(qint64 sightingId);
     /// The sightings of entry `id`, newest first.
     QList<KitSighting> sightings(qint64 id);

@@ -420,10 +420,7 @@ void LibraryPanel::loadVersion(const SlotVersion &version, int model, int slot)
 {
     if (!editor->mayReplaceKit())
         return;
-    // What a module writes into the record's slot field is not to be trusted: the version
-    // belongs where it was seen.
-    KitRecord kit = version.kit;
-    kit.kitNumber = quint32(slot);
+    const KitRecord &kit = version.kit;
     showKit(kit,
             tr("Kit \"%1\" of %2, as it was on %3, loaded from the library; Save puts it back.")
                     .arg(version.name, describeWhere(KitSighting::moduleRead(model, slot, {})),
