@@ -77,9 +77,15 @@ LibraryPanel::LibraryPanel(Ui_MainWindow *form, KitEditor *kitEditor, ModuleSess
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(false);
-    table->horizontalHeader()->setSectionResizeMode(
-            LibraryModel::WhereColumn, QHeaderView::Stretch);
+    // Widths by hand: sizing a thousand rows to their contents would cost every keystroke.
+    QHeaderView *header = table->horizontalHeader();
+    const int em = table->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    header->resizeSection(LibraryModel::NameColumn, 11 * em);
+    header->resizeSection(LibraryModel::ModelColumn, 6 * em);
+    header->resizeSection(LibraryModel::LastSeenColumn, 9 * em);
+    header->resizeSection(LibraryModel::WhereColumn, 12 * em);
+    header->resizeSection(LibraryModel::TagsColumn, 7 * em);
+    header->resizeSection(LibraryModel::StarColumn, 2 * em);
     table->setWordWrap(false);
     layout->addWidget(table, 1);
     status->setObjectName(QStringLiteral("libraryStatus"));
@@ -88,6 +94,9 @@ LibraryPanel::LibraryPanel(Ui_MainWindow *form, KitEditor *kitEditor, ModuleSess
     layout->addWidget(status);
     panel->setWidget(content);
     window->addDockWidget(Qt::RightDockWidgetArea, panel);
+    // The kit table comes first: the panel opens when asked for, and then with every start
+    // until it is closed (the window keeps its state).
+    panel->hide();
 
     QAction *toggle = panel->toggleViewAction();
     toggle->setObjectName(QStringLiteral("actionLibrary"));
@@ -126,6 +135,10 @@ bool LibraryPanel::open(const QString &path)
         emit logLine(store.notice());
     voices = installedModelVoices();
     refresh();
+    const int kits = store.kitCount();
+    emit logLine(tr("Kit library %1: %2. Kits > Library (Ctrl+L) shows it.")
+                         .arg(QDir::toNativeSeparators(path),
+                                 kits == 1 ? tr("1 kit") : tr("%1 kits").arg(kits)));
     return true;
 }
 
