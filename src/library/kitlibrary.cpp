@@ -132,6 +132,7 @@ bool KitLibrary::open(const QString &path, int busyTimeoutMs)
     close();
     lastProblem.clear();
     openNotice.clear();
+    migrationCopy.clear();
     filePath = QFileInfo(path).absoluteFilePath();
     const QString cannotOpen = QStringLiteral("The kit library %1 cannot be opened");
 
@@ -224,12 +225,17 @@ bool KitLibrary::open(const QString &path, int busyTimeoutMs)
         }
         query.finish();
     }
-    if (version < schemaVersion && !createSchema()) {
+    if (version < schemaVersion && !migrate(version)) {
         const QString problem = lastProblem;
         close();
         lastProblem = problem;
         return false;
     }
+    if (!migrationCopy.isEmpty())
+        openNotice = QStringLiteral("The kit library %1 was brought up to date; the library as "
+                                    "it was is kept as %2.")
+                             .arg(QDir::toNativeSeparators(filePath),
+                                     QDir::toNativeSeparators(migrationCopy));
     return true;
 }
 
@@ -258,69 +264,131 @@ void KitLibrary::rollback()
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
 }
 
-bool KitLibrary::createSchema()
-{
-    if (!begin())
-        return false;
-    QSqlQuery query(db);
-    // Another program may have made the library since it was looked at.
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
-        rollback();
-        return failWrite(why(query.lastError()));
-    }
-    const int version = query.value(0).toInt();
-    query.finish();
-    if (version == schemaVersion)
-        return commit();
+namespace {
 
-    // One entry per sound; every sighting of it kept; a slot's versions are its sightings.
-    const char *statements[] = {
-        "CREATE TABLE kits ("
-        " id INTEGER PRIMARY KEY,"
-        " sound BLOB NOT NULL UNIQUE,"
-        " record BLOB NOT NULL,"
-        " name TEXT NOT NULL,"
-        " names TEXT NOT NULL,"
-        " names_folded TEXT NOT NULL,"
-        " model INTEGER NOT NULL DEFAULT -1,"
-        " first_seen INTEGER NOT NULL,"
-        " last_seen INTEGER NOT NULL,"
-        " last_sighting INTEGER,"
-        " favourite INTEGER NOT NULL DEFAULT 0)",
-        "CREATE INDEX kits_last_seen ON kits(last_seen)",
-        "CREATE TABLE sightings ("
-        " id INTEGER PRIMARY KEY,"
-        " kit_id INTEGER NOT NULL REFERENCES kits(id),"
-        " kind TEXT NOT NULL,"
-        " model INTEGER NOT NULL,"
-        " slot INTEGER NOT NULL,"
-        " path TEXT NOT NULL,"
-        " name TEXT NOT NULL,"
-        " record BLOB NOT NULL,"
-        " first_seen INTEGER NOT NULL,"
-        " last_seen INTEGER NOT NULL)",
-        "CREATE INDEX sightings_kit ON sightings(kit_id)",
-        "CREATE INDEX sightings_place ON sightings(kind, model, slot, path, last_seen)",
-        "CREATE TABLE kit_voices ("
-        " kit_id INTEGER NOT NULL REFERENCES kits(id),"
-        " code INTEGER NOT NULL,"
-        " PRIMARY KEY (kit_id, code)) WITHOUT ROWID",
-        "CREATE INDEX kit_voices_code ON kit_voices(code, kit_id)",
-        "CREATE TABLE tags ("
-        " kit_id INTEGER NOT NULL REFERENCES kits(id),"
-        " tag TEXT NOT NULL,"
-        " folded TEXT NOT NULL,"
-        " PRIMARY KEY (kit_id, folded)) WITHOUT ROWID",
-        "PRAGMA user_version = 1",
+// The schema's history, one step a version: a library of version n runs the steps from n on.
+// A step is never changed once released; a change is a new step.
+struct Migration
+{
+    int version; ///< what the library is after it
+    std::vector<const char *> statements;
+};
+
+const std::vector<Migration> &migrations()
+{
+    static const std::vector<Migration> steps{
+        // One entry per sound; every sighting of it kept; a slot's versions are its sightings.
+        { 1,
+                {
+                        "CREATE TABLE kits ("
+                        " id INTEGER PRIMARY KEY,"
+                        " sound BLOB NOT NULL UNIQUE,"
+                        " record BLOB NOT NULL,"
+                        " name TEXT NOT NULL,"
+                        " names TEXT NOT NULL,"
+                        " names_folded TEXT NOT NULL,"
+                        " model INTEGER NOT NULL DEFAULT -1,"
+                        " first_seen INTEGER NOT NULL,"
+                        " last_seen INTEGER NOT NULL,"
+                        " last_sighting INTEGER,"
+                        " favourite INTEGER NOT NULL DEFAULT 0)",
+                        "CREATE INDEX kits_last_seen ON kits(last_seen)",
+                        "CREATE TABLE sightings ("
+                        " id INTEGER PRIMARY KEY,"
+                        " kit_id INTEGER NOT NULL REFERENCES kits(id),"
+                        " kind TEXT NOT NULL,"
+                        " model INTEGER NOT NULL,"
+                        " slot INTEGER NOT NULL,"
+                        " path TEXT NOT NULL,"
+                        " name TEXT NOT NULL,"
+                        " record BLOB NOT NULL,"
+                        " first_seen INTEGER NOT NULL,"
+                        " last_seen INTEGER NOT NULL)",
+                        "CREATE INDEX sightings_kit ON sightings(kit_id)",
+                        "CREATE INDEX sightings_place ON sightings(kind, model, slot, path, "
+                        "last_seen)",
+                        "CREATE TABLE kit_voices ("
+                        " kit_id INTEGER NOT NULL REFERENCES kits(id),"
+                        " code INTEGER NOT NULL,"
+                        " PRIMARY KEY (kit_id, code)) WITHOUT ROWID",
+                        "CREATE TABLE tags ("
+                        " kit_id INTEGER NOT NULL REFERENCES kits(id),"
+                        " tag TEXT NOT NULL,"
+                        " folded TEXT NOT NULL,"
+                        " PRIMARY KEY (kit_id, folded)) WITHOUT ROWID",
+                } },
+        // A search by voice finds the kits of a voice at once instead of asking every kit.
+        { 2, { "CREATE INDEX kit_voices_code ON kit_voices(code, kit_id)" } },
     };
-    for (const char *statement : statements) {
-        if (!query.exec(QLatin1String(statement))) {
-            const QString reason = why(query.lastError());
-            rollback();
-            return failWrite(reason);
-        }
+    return steps;
+}
+
+} // namespace
+
+int KitLibrary::storedVersion()
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        failWrite(why(query.lastError()));
+        return -1;
     }
-    return commit();
+    return query.value(0).toInt();
+}
+
+bool KitLibrary::keepCopyBeforeMigrating(int version)
+{
+    // The log's pages go into the file first, so that the copy is the whole library.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        return failWrite(why(query.lastError()));
+    query.finish();
+    QString copy = QStringLiteral("%1.v%2.bak").arg(filePath).arg(version);
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = QStringLiteral("%1.v%2-%3.bak").arg(filePath).arg(version).arg(n);
+    if (!QFile::copy(filePath, copy))
+        return fail(QStringLiteral("The kit library %1 was not brought up to date"),
+                QStringLiteral("no copy of it could be made beside it, as %1, first")
+                        .arg(QDir::toNativeSeparators(copy)));
+    migrationCopy = copy;
+    return true;
+}
+
+bool KitLibrary::migrate(int version)
+{
+    if (version > 0 && !keepCopyBeforeMigrating(version))
+        return false;
+    for (const Migration &step : migrations()) {
+        if (step.version <= version)
+            continue;
+        if (!begin())
+            return false;
+        // Another program may have taken the library on since it was looked at.
+        const int now = storedVersion();
+        if (now < 0) {
+            rollback();
+            return false;
+        }
+        if (now >= step.version) {
+            if (!commit())
+                return false;
+            continue;
+        }
+        QSqlQuery query(db);
+        QStringList statements;
+        for (const char *statement : step.statements)
+            statements << QLatin1String(statement);
+        statements << QStringLiteral("PRAGMA user_version = %1").arg(step.version);
+        for (const QString &statement : statements) {
+            if (!query.exec(statement)) {
+                const QString reason = why(query.lastError());
+                rollback();
+                return failWrite(reason);
+            }
+        }
+        if (!commit())
+            return false;
+    }
+    return true;
 }
 
 bool KitLibrary::record(const SeenKits &kits, int *newKits)

@@ -65,7 +65,7 @@ ModelVoices installedModelVoices();
 class KitLibrary
 {
 public:
-    static constexpr int schemaVersion = 1;
+    static constexpr int schemaVersion = 2;
     enum class Access { Closed, ReadWrite, ReadOnly };
 
     KitLibrary();
@@ -94,6 +94,9 @@ public:
     QString problem() const { return lastProblem; }
     /// What the user should know of a library that opened, such as that it is read-only.
     QString notice() const { return openNotice; }
+    /// Where the copy made before the library was last brought up to date is; empty when none
+    /// was made.
+    QString copyBeforeMigration() const { return migrationCopy; }
 
     /// Keeps `kits`, each seen at its sighting, in one transaction: all or none. `newKits`, when
     /// given, is set to how many were sounds the library did not hold. False (problem() set)
@@ -134,7 +137,13 @@ public:
 private:
     bool fail(const QString &what, const QString &why);
     bool failWrite(const QString &why);
-    bool createSchema();
+    /// The library's schema version as stored; -1 (problem() set) when it cannot be read.
+    int storedVersion();
+    /// Copies the library of schema `version` beside itself before it is changed.
+    bool keepCopyBeforeMigrating(int version);
+    /// Brings a library of schema `version` (0: a new file) up to schemaVersion, one step a
+    /// transaction, after a copy of a library that held anything.
+    bool migrate(int version);
     bool begin();
     bool commit();
     void rollback();
@@ -154,6 +163,7 @@ private:
     Access mode = Access::Closed;
     QString lastProblem;
     QString openNotice;
+    QString migrationCopy;
 };
 
 } // namespace library

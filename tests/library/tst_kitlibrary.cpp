@@ -33,6 +33,7 @@ private slots:
     void refusesFilesItMustNotTouch_data();
     void refusesFilesItMustNotTouch();
     void newerLibraryOpensReadOnly();
+    void olderLibraryIsCopiedThenBroughtUpToDate();
 };
 
 using Files = QList<QPair<QString, QByteArray>>;
@@ -109,6 +110,21 @@ void runRaw(const QString &path, const QStringList &statements)
             QVERIFY2(query.exec(statement), qPrintable(statement));
     }
     QSqlDatabase::removeDatabase("raw");
+}
+
+// The first value `sql` gives, read outside the library.
+QVariant rawValue(const QString &path, const QString &sql)
+{
+    QVariant value;
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "rawValue");
+        raw.setDatabaseName(path);
+        QSqlQuery query(raw);
+        if (raw.open() && query.exec(sql) && query.next())
+            value = query.value(0);
+    }
+    QSqlDatabase::removeDatabase("rawValue");
+    return value;
 }
 
 } // namespace
@@ -466,6 +482,40 @@ void TestKitLibrary::newerLibraryOpensReadOnly()
     QVERIFY(!library.addTag(library.search({}).value(0).id, "Live"));
     library.close();
     QCOMPARE(readFile(path), before);
+}
+
+void TestKitLibrary::olderLibraryIsCopiedThenBroughtUpToDate()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("library.sqlite");
+    {
+        KitLibrary made;
+        QVERIFY(made.open(path));
+        QVERIFY(made.copyBeforeMigration().isEmpty()); // a new library has nothing to keep
+        QVERIFY(made.record(kit("Rock", 1), KitSighting::moduleRead(0, 2, at(1))));
+    }
+    // The library as the first version left it.
+    runRaw(path,
+            { "DROP INDEX kit_voices_code", "PRAGMA user_version = 1",
+                    "PRAGMA wal_checkpoint(TRUNCATE)" });
+    const QByteArray before = readFile(path);
+
+    KitLibrary library;
+    QVERIFY(library.open(path));
+    QCOMPARE(library.access(), KitLibrary::Access::ReadWrite);
+    QCOMPARE(library.copyBeforeMigration(), path + ".v1.bak");
+    QCOMPARE(readFile(path + ".v1.bak"), before);
+    QVERIFY2(library.notice().contains("brought up to date"), qPrintable(library.notice()));
+    QCOMPARE(library.slotHistory(0, 2).size(), 1);
+    QCOMPARE(library.search(query("rock")).size(), 1);
+    library.close();
+    QCOMPARE(rawValue(path, "PRAGMA user_version").toInt(), KitLibrary::schemaVersion);
+    QCOMPARE(rawValue(path, "SELECT count(*) FROM sqlite_master WHERE name = 'kit_voices_code'")
+                     .toInt(),
+            1);
+    KitLibrary again;
+    QVERIFY(again.open(path));
+    QVERIFY(again.copyBeforeMigration().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestKitLibrary)
