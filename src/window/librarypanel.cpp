@@ -274,30 +274,29 @@ void LibraryPanel::showKit(const KitRecord &kit, const QString &said)
     editor->showKitRecord();
 }
 
-void LibraryPanel::load(qint64 id)
+std::optional<KitRecord> LibraryPanel::kitOrSay(qint64 id)
 {
     if (!usable(false))
-        return;
+        return std::nullopt;
     const std::optional<KitRecord> kit = store.kit(id);
-    if (!kit) {
+    if (!kit)
         box::critical(window, tr("Library"), store.problem());
-        return;
-    }
-    if (!editor->mayReplaceKit())
+    return kit;
+}
+
+void LibraryPanel::load(qint64 id)
+{
+    const std::optional<KitRecord> kit = kitOrSay(id);
+    if (!kit || !editor->mayReplaceKit())
         return;
     showKit(*kit, tr("Kit \"%1\" loaded from the library.").arg(kitName(*kit)));
 }
 
 void LibraryPanel::compare(qint64 id)
 {
-    if (!usable(false))
-        return;
-    const std::optional<KitRecord> kit = store.kit(id);
-    if (!kit) {
-        box::critical(window, tr("Library"), store.problem());
-        return;
-    }
-    editor->markDifferences(*kit, tr("the library's \"%1\"").arg(kitName(*kit)));
+    const std::optional<KitRecord> kit = kitOrSay(id);
+    if (kit)
+        editor->markDifferences(*kit, tr("the library's \"%1\"").arg(kitName(*kit)));
 }
 
 void LibraryPanel::addTag(qint64 id, const QString &tag)
@@ -320,13 +319,9 @@ void LibraryPanel::setFavourite(qint64 id, bool favourite)
 
 void LibraryPanel::exportKit(qint64 id)
 {
-    if (!usable(false))
+    const std::optional<KitRecord> kit = kitOrSay(id);
+    if (!kit)
         return;
-    const std::optional<KitRecord> kit = store.kit(id);
-    if (!kit) {
-        box::critical(window, tr("Library"), store.problem());
-        return;
-    }
     const QString fileName = questions->askOne(FileQuestion::Kind::SaveFile,
             tr("Export kit file... "), QStringLiteral("kit file(*.kit)"));
     if (fileName.isEmpty())

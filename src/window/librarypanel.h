@@ -74,6 +74,8 @@ private:
     void slotHistoryOfShownKit();
     void askImportFolder();
     void showKit(const KitRecord &kit, const QString &said);
+    /// The kit of entry `id`; nothing, after a box that says why, when it cannot be had.
+    std::optional<KitRecord> kitOrSay(qint64 id);
     qint64 currentId() const;
 
     Ui_MainWindow *ui;

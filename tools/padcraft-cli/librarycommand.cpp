@@ -188,12 +188,10 @@ std::optional<qint64> idFrom(const QString &text)
     return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
 }
 
-int exportKit(KitLibrary &library, qint64 id, bool isVersion, const QString &path)
+// Success, or the exit status after saying why `path` was not written.
+int written(FileWrite result, const QString &path)
 {
-    const std::optional<KitRecord> kit = isVersion ? library.sightingKit(id) : library.kit(id);
-    if (!kit)
-        return fail(Failure, library.problem());
-    switch (writeKitFile(path, *kit)) {
+    switch (result) {
     case FileWrite::OpenFailed:
         return fail(Failure, QStringLiteral("cannot write %1").arg(path));
     case FileWrite::WriteFailed:
@@ -202,8 +200,27 @@ int exportKit(KitLibrary &library, qint64 id, bool isVersion, const QString &pat
     case FileWrite::Written:
         break;
     }
-    library.record(*kit,
-            KitSighting::kitFile(QFileInfo(path).absoluteFilePath(), QDateTime::currentDateTime()));
+    return Success;
+}
+
+// Keeps what a command wrote; a library that cannot keep it is said, the command stands.
+void keep(KitLibrary &library, const SeenKits &kits)
+{
+    if (!library.record(kits))
+        QTextStream(stderr) << "padcraft-cli: " << printableLine(library.problem()) << Qt::endl;
+}
+
+int exportKit(KitLibrary &library, qint64 id, bool isVersion, const QString &path)
+{
+    const std::optional<KitRecord> kit = isVersion ? library.sightingKit(id) : library.kit(id);
+    if (!kit)
+        return fail(Failure, library.problem());
+    if (const int code = written(writeKitFile(path, *kit), path))
+        return code;
+    keep(library,
+            { { *kit,
+                    KitSighting::kitFile(
+                            QFileInfo(path).absoluteFilePath(), QDateTime::currentDateTime()) } });
     QTextStream(stdout) << "Kit \"" << printableLine(kitName(*kit)) << "\" written to "
                         << QDir::toNativeSeparators(path) << '\n';
     return Success;
@@ -230,21 +247,13 @@ int backup(KitLibrary &library, const QString &path, const QList<qint64> &ids)
     info.kitCount = kits.size();
     info.savedAt = QDateTime::currentDateTime();
     info.salt = allKitsSalt();
-    switch (writeWholeFile(path, allKitsFile(data, info))) {
-    case FileWrite::OpenFailed:
-        return fail(Failure, QStringLiteral("cannot write %1").arg(path));
-    case FileWrite::WriteFailed:
-        return fail(Failure,
-                QStringLiteral("%1 could not be written whole; it was left as it was").arg(path));
-    case FileWrite::Written:
-        break;
-    }
+    if (const int code = written(writeWholeFile(path, allKitsFile(data, info)), path))
+        return code;
     SeenKits made;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     for (int i = 0; i < kits.size(); ++i)
         made.append({ kits[i], KitSighting::allKitsFile(absolute, i, info.savedAt) });
-    if (!library.record(made))
-        QTextStream(stderr) << "padcraft-cli: " << printableLine(library.problem()) << Qt::endl;
+    keep(library, made);
     QTextStream(stdout) << countedKits(kits.size()) << " written to "
                         << QDir::toNativeSeparators(path) << '\n';
     return Success;
