@@ -6,6 +6,7 @@
 #include "model/kitdiff.h"
 #include "model/kitrecord.h"
 #include "model/kittext.h"
+#include "model/padedits.h"
 #include "model/sysex.h"
 #include "model/voicecodes.h"
 #include "transfer/modulesession.h"
@@ -195,6 +196,43 @@ void KitEditor::padEdited(int row, int column, int value)
     undoStack->push(new EditStep(title, [this, row, column, before, after = *after](bool undo) {
         putPad(row, undo ? before : after, column);
     }));
+}
+
+int KitEditor::changePads(const QList<std::pair<int, PadRecord>> &changes, const QString &title)
+{
+    QList<PadChange> changed;
+    for (const auto &[row, pad] : changes) {
+        if (row < 0 || row >= padRowCount)
+            continue;
+        const PadRecord before = document.currentKit.pads[std::size_t(row)];
+        const PadRecord after = withSettingsOf(before, pad);
+        if (after != before)
+            changed.append({ row, before, after });
+    }
+    std::sort(changed.begin(), changed.end(),
+            [](const PadChange &a, const PadChange &b) { return a.row < b.row; });
+    if (changed.isEmpty())
+        return 0;
+    putPads(changed, false);
+    undoStack->push(new EditStep(title, [this, changed](bool undo) { putPads(changed, undo); }));
+    return int(changed.size());
+}
+
+void KitEditor::putPads(const QList<PadChange> &changes, bool undo)
+{
+    for (const PadChange &change : changes) {
+        PadRecord from = undo ? change.after : change.before;
+        PadRecord to = undo ? change.before : change.after;
+        // A new group goes with its voice, as an edit of the GROUP cell sends them.
+        if (from.group != to.group)
+            putPad(change.row, to, GroupColumn);
+        else if (from.voice != to.voice)
+            putPad(change.row, to, VoiceColumn);
+        for (int column = PitchColumn; column < kitColumnCount; ++column) {
+            if (padNumber(from, column) != padNumber(to, column))
+                putPad(change.row, to, column);
+        }
+    }
 }
 
 void KitEditor::putPad(int row, const PadRecord &pad, int column)

@@ -49,6 +49,14 @@ public:
     /// The kit shown was written to a file.
     void savedToFile();
 
+    /// Whether a kit is shown to work on (the table is empty before the first one).
+    bool kitLoaded() const { return document.currentKit.magic == KitRecord::Magic; }
+    /// Gives the pads of `changes` (row, pad) the pad's six settings, as one step to undo
+    /// titled `title`. Every value that changes is shown and sent as an edit of its cell sends
+    /// it, row by row; a value that stays sends nothing, and so does undo and redo. Returns how
+    /// many pads changed.
+    int changePads(const QList<std::pair<int, PadRecord>> &changes, const QString &title);
+
     /// Marks every setting of the kit shown that differs in `kit`, from the file `name`, and
     /// logs how many there are.
     void markDifferences(const KitRecord &kit, const QString &name);
@@ -65,6 +73,15 @@ private:
     void padEdited(int row, int column, int value);
     /// Shows setting `column` of `pad` in row `row` and sends it as an edit of that cell does.
     void putPad(int row, const PadRecord &pad, int column);
+    struct PadChange
+    {
+        int row;
+        PadRecord before;
+        PadRecord after;
+    };
+    /// Shows and sends the settings that differ between each change's pads, to its `after`
+    /// (its `before` when `undo`).
+    void putPads(const QList<PadChange> &changes, bool undo);
     /// Shows the voice `instr` of the new `group` of pad `row`.
     void showGroupVoice(int row, int group, int instr);
     /// Plays the pad of the clicked row header.

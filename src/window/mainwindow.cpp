@@ -10,6 +10,7 @@
 #include "window/librarypanel.h"
 #include "window/messagebox.h"
 #include "window/modulecommands.h"
+#include "window/padcommands.h"
 #include "window/portscontroller.h"
 
 #include <QCloseEvent>
@@ -81,8 +82,6 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
 
     QTableWidget *table = ui->tableWidget;
     table->setAlternatingRowColors(true);
-    table->setSelectionBehavior(QAbstractItemView::SelectItems);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setShowGrid(true);
     const QString headerStyle = QStringLiteral("QHeaderView::section{background:skyblue;}");
     table->horizontalHeader()->setSectionsClickable(true);
@@ -109,6 +108,8 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     session = new ModuleSession(ports, this);
     kitEditor = new KitEditor(ui, session, ports, this);
     connect(kitEditor, &KitEditor::logLine, this, &MainWindow::appendLog);
+    padCommands = new PadCommands(ui, kitEditor, session, this);
+    connect(padCommands, &PadCommands::logLine, this, &MainWindow::appendLog);
     auto *progressBar = new QProgressBar(this);
     progressBar->setMaximumWidth(240);
     progressBar->hide();

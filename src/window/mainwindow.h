@@ -13,6 +13,7 @@ class KitFiles;
 class LibraryPanel;
 class ModuleCommands;
 class ModuleSession;
+class PadCommands;
 class PortsController;
 class QSettings;
 class Ui_MainWindow;
@@ -69,6 +70,8 @@ public:
     /// window has to work without it.
     bool openLibrary(const QString &path);
     LibraryPanel *library() const { return libraryPanel; }
+    /// Copy, paste, swap and shift over the selected pads.
+    PadCommands *pads() const { return padCommands; }
     /// The window's ports and session, for tests.
     ModulePorts *modulePorts() const { return ports; }
     ModuleSession *moduleSession() const { return session; }
@@ -113,6 +116,7 @@ private:
     KitFiles *kitFiles;
     ModuleCommands *moduleCommands;
     LibraryPanel *libraryPanel;
+    PadCommands *padCommands;
     /// The kit library to open once the window is shown; empty when none waits.
     QString libraryToOpen;
 };

@@ -240,7 +240,9 @@ void TestMainWindow::table()
         }
     }
     QCOMPARE(table->columnWidth(1), 150);
-    QCOMPARE(table->selectionMode(), QAbstractItemView::SingleSelection);
+    // Rows, several at a time, for the Edit menu's work on many pads.
+    QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
     QVERIFY(table->horizontalHeader()->sectionsClickable());
 }
 
@@ -279,7 +281,8 @@ void TestMainWindow::menusAndShortcuts()
     QCOMPARE(entries("menu_4"),
             QStringList({ "Back Up Kits to Folder...", "Restore Kits from Files...", "|", "Library",
                     "Slot History...", "Import Folder into Library..." }));
-    QCOMPARE(entries("menuEdit"), QStringList({ "Undo", "Redo" }));
+    QCOMPARE(entries("menuEdit"),
+            QStringList({ "Undo", "Redo", "|", "Copy", "Paste", "Swap Pads", "Set/Shift..." }));
     QStringList menuTitles;
     for (QAction *action : window->menuBar()->actions())
         menuTitles << action->text();
@@ -288,7 +291,8 @@ void TestMainWindow::menusAndShortcuts()
     const QList<QPair<const char *, QString>> shortcuts{ { "action_O", "Ctrl+O" },
         { "action_S", "Ctrl+S" }, { "action_A", "Ctrl+A" }, { "actionExit", "Ctrl+E" },
         { "action_refresh", "Alt+F" }, { "action_data", "Ctrl+F" }, { "action_D", "Ctrl+D" },
-        { "actionReset", "" }, { "actionUndo", "Ctrl+Z" }, { "actionLibrary", "Ctrl+L" } };
+        { "actionReset", "" }, { "actionUndo", "Ctrl+Z" }, { "actionLibrary", "Ctrl+L" },
+        { "actionCopyPads", "Ctrl+C" }, { "actionPastePads", "Ctrl+V" } };
     for (const auto &shortcut : shortcuts)
         QCOMPARE(widget<QAction>(shortcut.first)->shortcut(), QKeySequence(shortcut.second));
     QCOMPARE(widget<QAction>("actionRedo")->shortcuts(),
