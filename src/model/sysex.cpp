@@ -1,5 +1,7 @@
 #include "model/sysex.h"
 
+#include "model/kitrecord.h"
+
 #include <QtEndian>
 #include <algorithm>
 
@@ -261,6 +263,18 @@ std::array<QByteArray, 3> padParameter(quint8 param, quint8 note, quint8 value)
     // The module numbers the pad parameters from 22 on.
     return { channelMessage(controller, 99, quint8(param + 22)),
         channelMessage(controller, 98, note), channelMessage(controller, 6, value) };
+}
+
+std::optional<int> struckPadRow(const QByteArray &message)
+{
+    // A Note On at velocity 0 is a Note Off.
+    if (message.size() != 3 || quint8(message[0]) != 0x99 || quint8(message[2]) == 0
+            || quint8(message[2]) > 0x7F)
+        return std::nullopt;
+    const auto found = std::find(padNotes.begin(), padNotes.end(), quint8(message[1]));
+    if (found == padNotes.end())
+        return std::nullopt;
+    return int(found - padNotes.begin());
 }
 
 QByteArray padNote(quint8 note)

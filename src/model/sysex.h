@@ -55,6 +55,10 @@ std::array<QByteArray, 3> padParameter(quint8 param, quint8 note, quint8 value);
 /// The note on channel 10 that plays the pad of `note` at full strength.
 QByteArray padNote(quint8 note);
 
+/// The table row of the pad a Note On on channel 10 from the module strikes (velocity above 0,
+/// a note of one of the 26 pads); nothing for any other message.
+std::optional<int> struckPadRow(const QByteArray &message);
+
 // Messages from the module, as the main window tells them apart.
 enum class Reply { None, IdentifyReply, ResetReply, ApplyResult, SaveResult, TransferHeader };
 

@@ -165,6 +165,8 @@ void ModuleSession::receive(const QMidiMessage &message)
 {
     if (message.getStatus() == 0xF0)
         handle(message.bytes());
+    else if (const std::optional<int> row = sysex::struckPadRow(message.bytes()))
+        emit padStruck(*row);
 }
 
 void ModuleSession::startTransfer(const sysex::TransferHeader &header)

@@ -107,6 +107,8 @@ signals:
     void saveAnswered(bool ok);
     void applyAnswered(bool ok);
     void resetAnswered();
+    /// The drummer struck the pad of table row `row` on the module.
+    void padStruck(int row);
     /// `kitJob` has finished; the session is no longer busy with it.
     void jobFinished(KitJob *kitJob);
 

@@ -108,7 +108,7 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     session = new ModuleSession(ports, this);
     kitEditor = new KitEditor(ui, session, ports, this);
     connect(kitEditor, &KitEditor::logLine, this, &MainWindow::appendLog);
-    padCommands = new PadCommands(ui, kitEditor, session, this);
+    padCommands = new PadCommands(ui, kitEditor, session, settings, this);
     connect(padCommands, &PadCommands::logLine, this, &MainWindow::appendLog);
     auto *progressBar = new QProgressBar(this);
     progressBar->setMaximumWidth(240);

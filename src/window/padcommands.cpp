@@ -17,16 +17,25 @@
 #include <QFormLayout>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <algorithm>
 
+namespace {
+
+const QString followKey = QStringLiteral("window/followStruckPad");
+
+} // namespace
+
 PadCommands::PadCommands(Ui_MainWindow *form, KitEditor *kitEditor, ModuleSession *moduleSession,
-        QWidget *parentWindow)
+        QSettings *windowSettings, QWidget *parentWindow)
     : QObject(parentWindow),
       ui(form),
       editor(kitEditor),
       session(moduleSession),
-      window(parentWindow)
+      settings(windowSettings),
+      window(parentWindow),
+      following(ui->menu_3->addAction(tr("Follow Struck Pad")))
 {
     QTableWidget *table = ui->tableWidget;
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -47,6 +56,32 @@ PadCommands::PadCommands(Ui_MainWindow *form, KitEditor *kitEditor, ModuleSessio
     add(tr("Paste"), "actionPastePads", QKeySequence::Paste, &PadCommands::paste);
     add(tr("Swap Pads"), "actionSwapPads", QKeySequence(), &PadCommands::swap);
     add(tr("Set/Shift..."), "actionShiftPads", QKeySequence(), &PadCommands::askShift);
+
+    following->setObjectName(QStringLiteral("actionFollowStruckPad"));
+    following->setCheckable(true);
+    following->setChecked(!settings || settings->value(followKey, true).toBool());
+    connect(following, &QAction::toggled, this, [this](bool on) {
+        if (settings)
+            settings->setValue(followKey, on);
+    });
+    connect(session, &ModuleSession::padStruck, this, &PadCommands::follow);
+}
+
+void PadCommands::follow(int row)
+{
+    if (!following->isChecked() || row < 0 || row >= padRowCount)
+        return;
+    QTableWidget *table = ui->tableWidget;
+    // Moving the current cell would commit a cell being edited, and send it.
+    // (A cell's editor is the one widget the view puts on its viewport.)
+    const QList<QWidget *> editors =
+            table->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    if (std::any_of(editors.begin(), editors.end(), [](QWidget *w) { return !w->isHidden(); }))
+        return;
+    // The row alone, whatever keys are held; the view moves only when the row is out of sight.
+    table->selectionModel()->setCurrentIndex(table->model()->index(row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->scrollToItem(table->item(row, 0));
 }
 
 QList<int> PadCommands::selectedRows() const

@@ -6,19 +6,24 @@
 class KitEditor;
 class ModuleSession;
 class QAction;
+class QSettings;
 class QWidget;
 class Ui_MainWindow;
 
 /// Work on many pads at once: rows are selected several at a time, and Edit > Copy, Paste,
 /// Swap Pads and Set/Shift... work on them, each one step to undo, sent as table edits are.
+/// Options > Follow Struck Pad selects the row of the pad the drummer strikes on the module.
 class PadCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    /// Works on the table and the Edit menu of `form`, changes pads through `editor`, asks
-    /// `session` whether a transfer runs, and says what it refuses over `window`.
-    PadCommands(Ui_MainWindow *form, KitEditor *editor, ModuleSession *session, QWidget *window);
+    /// Works on the table and the Edit and Options menus of `form`, changes pads through
+    /// `editor`, asks `session` whether a transfer runs and hears from it the pads struck,
+    /// keeps Follow Struck Pad in `settings` (may be null) and says what it refuses over
+    /// `window`. None is owned.
+    PadCommands(Ui_MainWindow *form, KitEditor *editor, ModuleSession *session, QSettings *settings,
+            QWidget *window);
 
     /// The selected rows, in row order (the current row when none is selected).
     QList<int> selectedRows() const;
@@ -37,9 +42,14 @@ private:
     /// Says why the selected pads cannot be changed now, in a box; true when they can.
     bool mayChange(const QString &title);
     void askShift();
+    /// Selects and shows the row of the pad struck, when following is on: nothing is sent or
+    /// logged for it.
+    void follow(int row);
 
     Ui_MainWindow *ui;
     KitEditor *editor;
     ModuleSession *session;
+    QSettings *settings;
     QWidget *window;
+    QAction *following;
 };

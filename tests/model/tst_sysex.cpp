@@ -33,7 +33,31 @@ private slots:
     void chunkReplies_data();
     void chunkReplies();
     void moduleSideRoundTrips();
+    void struckPads_data();
+    void struckPads();
 };
+
+void TestSysex::struckPads_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<int>("row"); // -1: no pad struck
+    QTest::newRow("snare head") << QByteArray::fromHex("992664") << 6;
+    QTest::newRow("kick, softly") << QByteArray::fromHex("992401") << 16;
+    QTest::newRow("last pad") << QByteArray::fromHex("99277f") << 25;
+    QTest::newRow("velocity 0 is a note off") << QByteArray::fromHex("992600") << -1;
+    QTest::newRow("note off") << QByteArray::fromHex("892640") << -1;
+    QTest::newRow("another channel") << QByteArray::fromHex("902664") << -1;
+    QTest::newRow("a note of no pad") << QByteArray::fromHex("993c64") << -1;
+    QTest::newRow("short") << QByteArray::fromHex("9926") << -1;
+    QTest::newRow("controller") << QByteArray::fromHex("b90664") << -1;
+}
+
+void TestSysex::struckPads()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(int, row);
+    QCOMPARE(sysex::struckPadRow(message).value_or(-1), row);
+}
 
 void TestSysex::packing_data()
 {

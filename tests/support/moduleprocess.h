@@ -18,6 +18,8 @@ public:
     /// Ends the module and waits until its ports are gone from the server.
     void stop();
 
+    /// Writes `bytes` to the module's standard input (for --strike-stdin).
+    void write(const QByteArray &bytes) { process.write(bytes); }
     /// Every line the module printed so far.
     QStringList trace();
     /// The messages the module received so far, as lowercase hex with spaces.

@@ -41,6 +41,7 @@ private slots:
     void silentModuleTimesOut();
     void refreshStopsATransfer();
     void liveEditsReachTheModuleAndSaveKeepsThem();
+    void struckPadIsFollowed();
     void stopSignalsCloseLikeExit_data();
     void stopSignalsCloseLikeExit();
 
@@ -84,6 +85,20 @@ void TestEndToEnd::connectShowsTheModelAndKit1()
                     .catalog.voiceNames[0][window->kitDocument().currentKit.pads[16].voice]);
     QCOMPARE(module.received().count("f0 11 22 33 44 55 66 77 4f 00 f7"), 1);
     QVERIFY(answerer->boxes.isEmpty());
+}
+
+void TestEndToEnd::struckPadIsFollowed()
+{
+    QVERIFY(startWithWindow({ "--strike-stdin" }));
+    connectToModule();
+    const QStringList logged = log();
+    module.write("SNARE-Head\n");
+    auto *table = window->findChild<QTableWidget *>("tableWidget");
+    QTRY_COMPARE(table->currentRow(), 6);
+    module.write("41\n"); // the second extra pad
+    QTRY_COMPARE(table->currentRow(), 24);
+    QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(log(), logged);
 }
 
 void TestEndToEnd::choosingAKitShowsIt()

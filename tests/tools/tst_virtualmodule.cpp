@@ -20,6 +20,8 @@ private slots:
     void chunkReplyFaults_data();
     void chunkReplyFaults();
     void memoryMustHoldWholeKits();
+    void strikesNamedPads_data();
+    void strikesNamedPads();
 };
 
 void TestVirtualModule::identifiesWithItsKits()
@@ -208,6 +210,33 @@ void TestVirtualModule::memoryMustHoldWholeKits()
     QCOMPARE(module.memory().size(), 16 * 236);
     QVERIFY(module.setMemory(demoKitMemory(3)));
     QVERIFY(module.receive(sysex::kitReadRequest(3)).isEmpty());
+}
+
+void TestVirtualModule::strikesNamedPads_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("note"); // -1: names no pad
+    QTest::newRow("a note") << "38" << 38;
+    QTest::newRow("a name, any case, spaces around") << "  snare-head " << 38;
+    QTest::newRow("the kick") << "KICK" << 36;
+    QTest::newRow("a note of no pad") << "60" << -1;
+    QTest::newRow("nothing") << "" << -1;
+    QTest::newRow("a word") << "cowbell" << -1;
+}
+
+void TestVirtualModule::strikesNamedPads()
+{
+    QFETCH(QString, line);
+    QFETCH(int, note);
+    const std::optional<quint8> struck = strikeNote(line);
+    QCOMPARE(struck ? int(*struck) : -1, note);
+    if (struck) {
+        const QList<QByteArray> hit = strike(*struck);
+        QCOMPARE(hit.size(), 2);
+        QCOMPARE(sysex::struckPadRow(hit[0]).value_or(-1),
+                int(std::find(padNotes.begin(), padNotes.end(), *struck) - padNotes.begin()));
+        QVERIFY(!sysex::struckPadRow(hit[1])); // the Note Off strikes nothing
+    }
 }
 
 QTEST_APPLESS_MAIN(TestVirtualModule)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -35,6 +36,8 @@ private slots:
     void copyThenPaste();
     void pasteRefusals_data();
     void pasteRefusals();
+    void followsTheStruckPad();
+    void followingIsRemembered();
 
 private:
     void select(const QList<int> &rows)
@@ -241,6 +244,51 @@ void TestPadCommands::pasteRefusals()
     QCOMPARE(answerer->boxes, (QList<Box>{ { "Paste", said } }));
     QVERIFY(sentSoFar().isEmpty());
     QCOMPARE(encodeKitRecord(kit()), encodeKitRecord(before));
+}
+
+void TestPadCommands::followsTheStruckPad()
+{
+    const QStringList logBefore = log();
+    const auto selected = [this] { return window->pads()->selectedRows(); };
+    // A drum roll of snare and kick ending on the kick; a note off is no strike.
+    for (int hit = 0; hit < 300; ++hit)
+        ports->line().deliver(QByteArray::fromHex(hit % 2 ? "992470" : "992664"));
+    ports->line().deliver(QByteArray::fromHex("992600"));
+    ports->line().pump();
+    QTRY_COMPARE(selected(), QList<int>{ 16 });
+    QCOMPARE(table()->currentRow(), 16);
+    QVERIFY(sentSoFar().isEmpty());
+    QCOMPARE(log(), logBefore);
+
+    // A cell being edited is left alone: moving away would commit it.
+    table()->setCurrentCell(3, VolumeColumn);
+    table()->editItem(table()->item(3, VolumeColumn));
+    QApplication::processEvents();
+    ports->line().deliver(QByteArray::fromHex("992664"));
+    ports->line().pump();
+    QTest::qWait(20);
+    QCOMPARE(table()->currentRow(), 3);
+    QVERIFY(sentSoFar().isEmpty());
+    table()->setFocus();
+
+    trigger("actionFollowStruckPad");
+    select({ 2 });
+    ports->line().deliver(QByteArray::fromHex("992664"));
+    ports->line().pump();
+    QTest::qWait(20);
+    QCOMPARE(selected(), QList<int>{ 2 });
+}
+
+void TestPadCommands::followingIsRemembered()
+{
+    QSettings settings(workDir.filePath("padcraft.conf"), QSettings::IniFormat);
+    for (const bool expected : { true, false }) {
+        MainWindow remembering(
+                std::make_unique<FakePorts>(), &settings, MainWindow::MidiStart::InConstructor);
+        auto *follow = remembering.findChild<QAction *>("actionFollowStruckPad");
+        QCOMPARE(follow->isChecked(), expected); // on at first start
+        follow->setChecked(false);
+    }
 }
 
 QTEST_MAIN(TestPadCommands)

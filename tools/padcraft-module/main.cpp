@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <deque>
+#include <iostream>
 #include <mutex>
 #include <thread>
 
@@ -47,7 +48,28 @@ struct Inbox
     std::mutex lock;
     std::condition_variable arrived;
     std::deque<QByteArray> messages;
+    std::deque<quint8> strikes; // pads to strike, from the standard input
 };
+
+// Reads pads to strike from the standard input, one a line, until it ends.
+void readStrikes(Inbox *inbox)
+{
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const std::optional<quint8> note = strikeNote(QString::fromStdString(line));
+        if (!note) {
+            QTextStream(stderr) << "padcraft-module: \"" << QString::fromStdString(line)
+                                << "\" names no pad: give its note (21 to 59) or its name, such "
+                                   "as SNARE-Head\n";
+            continue;
+        }
+        {
+            std::lock_guard<std::mutex> guard(inbox->lock);
+            inbox->strikes.push_back(*note);
+        }
+        inbox->arrived.notify_one();
+    }
+}
 
 void onMessage(double, std::vector<unsigned char> *bytes, void *userData)
 {
@@ -131,9 +153,13 @@ int main(int argc, char **argv)
             QStringLiteral("k"));
     const QCommandLineOption traceOption(QStringLiteral("trace"),
             QStringLiteral("Print every message in and out as hex, and what it changed."));
+    const QCommandLineOption strikeOption(QStringLiteral("strike-stdin"),
+            QStringLiteral("Strike pads named on the standard input, one a line: a pad's note "
+                           "(21 to 59) or its name, such as SNARE-Head, sent as a Note On on "
+                           "channel 10 and its Note Off, as a drummer's hit."));
     parser.addOptions({ modelOption, kitsOption, memoryOption, paceOption, corruptOption,
             silentOption, failSaveOption, garbageOption, saveAlteredOption, lateOption,
-            duplicateOption, shortOption, traceOption });
+            duplicateOption, shortOption, traceOption, strikeOption });
     parser.process(app);
 
     QTextStream out(stdout);
@@ -201,17 +227,34 @@ int main(int argc, char **argv)
     out << "padcraft-module ready: model " << options.model << ", "
         << module.memory().size() / KitRecord::Size << " kits" << Qt::endl;
 
+    if (parser.isSet(strikeOption)) {
+        // Blocked in a read until the input ends; nothing to join at exit.
+        std::thread(readStrikes, &inbox).detach();
+    }
+
     while (!stopRequested) {
         QByteArray message;
+        std::deque<quint8> strikes;
         {
             std::unique_lock<std::mutex> guard(inbox.lock);
             inbox.arrived.wait_for(guard, std::chrono::milliseconds(50),
-                    [&inbox] { return !inbox.messages.empty(); });
-            if (inbox.messages.empty())
-                continue;
-            message = inbox.messages.front();
-            inbox.messages.pop_front();
+                    [&inbox] { return !inbox.messages.empty() || !inbox.strikes.empty(); });
+            strikes.swap(inbox.strikes);
+            if (!inbox.messages.empty()) {
+                message = inbox.messages.front();
+                inbox.messages.pop_front();
+            }
         }
+        for (const quint8 note : strikes) {
+            for (const QByteArray &hit : strike(note)) {
+                std::vector<unsigned char> bytes(hit.begin(), hit.end());
+                output->sendMessage(&bytes);
+                if (trace)
+                    out << "out " << hex(hit) << Qt::endl;
+            }
+        }
+        if (message.isEmpty())
+            continue;
         paceFor(message, pace);
         if (trace)
             out << "in  " << hex(message) << Qt::endl;

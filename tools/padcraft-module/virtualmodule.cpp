@@ -1,5 +1,7 @@
 #include "virtualmodule.h"
 
+#include "model/kittext.h"
+
 #include "model/sysex.h"
 #include "model/voicecodes.h"
 
@@ -216,6 +218,25 @@ void VirtualModule::applyEffect(int kind, int value)
     else
         editKit.fxLevel = quint8(value);
     events << QStringLiteral("effect %1 %2").arg(kind).arg(value);
+}
+
+std::optional<quint8> strikeNote(const QString &line)
+{
+    const QString text = line.trimmed();
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber);
+    for (int row = 0; row < padRowCount; ++row) {
+        if ((isNumber && number == padNotes[size_t(row)])
+                || text.compare(QLatin1String(padTitles[size_t(row)]), Qt::CaseInsensitive) == 0)
+            return padNotes[size_t(row)];
+    }
+    return std::nullopt;
+}
+
+QList<QByteArray> strike(quint8 note)
+{
+    return { QByteArray::fromHex("99") + char(note) + char(100),
+        QByteArray::fromHex("89") + char(note) + char(0) };
 }
 
 QByteArray demoKitMemory(int kits)

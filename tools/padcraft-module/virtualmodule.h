@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "model/kitrecord.h"
 
 #include <QByteArray>
@@ -73,6 +75,13 @@ private:
     int pendingBank = 0;
     QStringList events;
 };
+
+/// The note a line of the module's standard input strikes: a pad's note number (21 to 59) or
+/// its name as the table's row headers show it (any case), such as "SNARE-Head"; nothing for
+/// anything else.
+std::optional<quint8> strikeNote(const QString &line);
+/// The Note On (velocity 100) and Note Off on channel 10 that strike pad `note`.
+QList<QByteArray> strike(quint8 note);
 
 /// The demo kits a fresh virtual module starts with.
 QByteArray demoKitMemory(int kits);
