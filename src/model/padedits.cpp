@@ -1,6 +1,8 @@
 #include "model/padedits.h"
 
 #include "model/kittext.h"
+#include "model/sysex.h"
+#include "model/voicecodes.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -197,4 +199,35 @@ PadRecord shiftedPad(PadRecord pad, int column, int amount, bool moveBy)
     const int value = std::clamp(moveBy ? shown + amount : amount, range.least, range.most);
     byte = quint8(value + shownOffset(column));
     return pad;
+}
+
+QList<QList<QByteArray>> kitAsLiveEdits(const KitRecord &kit)
+{
+    QList<QList<QByteArray>> groups;
+    for (int row = 0; row < padRowCount; ++row) {
+        const PadRecord &pad = kit.pads[size_t(row)];
+        const quint8 note = padNotes[size_t(row)];
+        QList<QByteArray> messages;
+        const auto add = [&messages, note](int param, int value) {
+            for (const QByteArray &message :
+                    sysex::padParameter(quint8(param), note, quint8(value)))
+                messages << message;
+        };
+        if (const std::optional<quint16> code = voiceCode(pad.group, pad.voice)) {
+            add(0, *code & 0x0F);
+            add(1, (*code >> 4) & 0xFF);
+        }
+        for (int column = PitchColumn; column < kitColumnCount; ++column) {
+            PadRecord copy = pad;
+            add(padParamForColumn[size_t(column)], padNumber(copy, column));
+        }
+        groups << messages;
+    }
+    // The module knows 24 effect types; no other number goes out, as from the FX Type list.
+    QList<QByteArray> effects;
+    if (kit.fxType < effectTypeNames().size())
+        effects << sysex::effectType(quint8(kit.fxType));
+    effects << sysex::effectLevel(kit.fxLevel) << sysex::effectTime(kit.fxTime);
+    groups << effects;
+    return groups;
 }

@@ -49,3 +49,9 @@ PadRecord withSettingsOf(PadRecord target, const PadRecord &source);
 /// `pad` with number column `column` set to `amount` (as the table shows it), or moved by it,
 /// kept within the column's range.
 PadRecord shiftedPad(PadRecord pad, int column, int amount, bool moveBy);
+
+/// The kit as live edits send it, one group of messages a pad in row order (its voice, then
+/// pitch, volume, pan and effect send, the controller messages an edit of each cell sends),
+/// then one group of the effect type (when the module knows it), level and time. A voice without a
+/// code sends nothing, as its edit does not.
+QList<QList<QByteArray>> kitAsLiveEdits(const KitRecord &kit);

@@ -47,6 +47,11 @@ void ModuleSession::listenTo(ModulePorts *ports)
     connect(ports, &ModulePorts::received, this, &ModuleSession::receive);
 }
 
+std::unique_ptr<Alarm> ModuleSession::alarm(std::function<void()> onTimeout)
+{
+    return clock->alarm(std::move(onTimeout));
+}
+
 void ModuleSession::setClock(Clock &newClock)
 {
     clock = &newClock;

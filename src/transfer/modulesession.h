@@ -45,6 +45,8 @@ public:
     void listenTo(ModulePorts *ports);
     /// What the worker and the jobs started from now on wait through.
     void setClock(Clock &clock);
+    /// A timer on that clock, for whoever paces what goes to the module.
+    std::unique_ptr<Alarm> alarm(std::function<void()> onTimeout);
     /// Whether a Transfer header that no job asked for starts a transfer. The window reads
     /// whatever the module sends; the command line only what its job asked for.
     void setAcceptsUnaskedTransfers(bool accepts) { acceptsUnasked = accepts; }

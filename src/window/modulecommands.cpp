@@ -6,10 +6,12 @@
 #include "model/allkitsfile.h"
 #include "model/kitbackup.h"
 #include "model/kitrecord.h"
+#include "model/padedits.h"
 #include "model/safewrite.h"
 #include "model/soundnames.h"
 #include "model/sysex.h"
 #include "transfer/backupjob.h"
+#include "transfer/clock.h"
 #include "transfer/modulesession.h"
 #include "transfer/qworkthread.h"
 #include "transfer/restorejob.h"
@@ -80,6 +82,59 @@ ModuleCommands::ModuleCommands(Ui_MainWindow *form, ModuleSession *moduleSession
     connect(ui->actionReset, &QAction::triggered, this, &ModuleCommands::resetModule);
     connect(ui->actionBackUpKits, &QAction::triggered, this, &ModuleCommands::backUpKits);
     connect(ui->actionRestoreKits, &QAction::triggered, this, &ModuleCommands::restoreKits);
+    QAction *sendKit =
+            ui->menu_4->addAction(tr("Send Kit to Module"), this, &ModuleCommands::sendKitToModule);
+    sendKit->setObjectName(QStringLiteral("actionSendKit"));
+}
+
+ModuleCommands::~ModuleCommands() = default;
+
+void ModuleCommands::sendKitToModule()
+{
+    if (refusedWhileTransferring())
+        return;
+    const QString title = tr("Send Kit to Module");
+    if (!editor->kitLoaded()) {
+        box::warning(window, title,
+                tr("No kit is loaded: read one from the module or open a kit file first."));
+        return;
+    }
+    if (!ports->outputOpen()) {
+        box::critical(window, tr("ERROR"), tr("Device not connected!"));
+        return;
+    }
+    // Sent again from the start: what the table shows now is what the module should play.
+    kitStillToSend = kitAsLiveEdits(editor->kitDocument().currentKit);
+    kitMessagesSent = 0;
+    // On the session's clock as it is now (a test's, say).
+    kitSendPace = session->alarm([this] { sendNextPad(); });
+    sendNextPad();
+}
+
+void ModuleCommands::sendNextPad()
+{
+    if (kitStillToSend.isEmpty())
+        return;
+    // A transfer's replies must not meet a stream of edits; the rest is not sent.
+    if (session->busy() || !ports->outputOpen()) {
+        emit logLine(tr("Sending the kit stopped after %1 messages: %2.")
+                             .arg(kitMessagesSent)
+                             .arg(session->busy() ? tr("a transfer began")
+                                                  : tr("the MIDI output was closed")));
+        kitStillToSend.clear();
+        return;
+    }
+    for (const QByteArray &message : kitStillToSend.takeFirst()) {
+        session->send(message);
+        ++kitMessagesSent;
+    }
+    if (kitStillToSend.isEmpty()) {
+        emit logLine(tr("Kit sent to the module: %1 messages.").arg(kitMessagesSent));
+        return;
+    }
+    // One pad's 18 messages take 17 ms on a MIDI cable: the module keeps up with one a 20 ms.
+    constexpr int padPaceMs = 20;
+    kitSendPace->start(padPaceMs);
 }
 
 void ModuleCommands::stopTransfer()

@@ -5,8 +5,10 @@
 #include "transfer/qworkthread.h"
 
 #include <QObject>
+#include <memory>
 #include <optional>
 
+class Alarm;
 class FileQuestions;
 class KitEditor;
 class KitJob;
@@ -33,6 +35,7 @@ public:
     ModuleCommands(Ui_MainWindow *form, ModuleSession *session, ModulePorts *ports,
             KitEditor *editor, FileQuestions *questions, QLabel *modelLabel,
             QProgressBar *progressBar, QWidget *window);
+    ~ModuleCommands() override;
 
     /// Ends a running transfer and waits for the worker thread.
     void stopTransfer();
@@ -70,6 +73,11 @@ private:
     /// Adopts what a transfer that was no job's brought: the current kit, or the all-kits file.
     void transferEnded(
             QWorkThread::Outcome outcome, const QByteArray &data, const ReadRequest &request);
+    /// Kits > Send Kit to Module: every setting of the kit shown, as live edits send them,
+    /// a pad at a time, without saving it into a slot.
+    void sendKitToModule();
+    /// Sends the next pad's messages, or ends the sending.
+    void sendNextPad();
     /// Refuses, with a box, a backup or restore that cannot start now.
     bool kitJobMayStart();
     /// Runs a backup or restore with a progress dialog; the module's answers go to it.
@@ -88,6 +96,10 @@ private:
     quint32 dumpTag = 0;
     /// The kit box's entry of the kit shown, or asked for to be shown; -1 for none.
     int shownKitIndex = -1;
+    /// What Send Kit to Module has still to send, a group of messages a pad; how many went.
+    QList<QList<QByteArray>> kitStillToSend;
+    int kitMessagesSent = 0;
+    std::unique_ptr<Alarm> kitSendPace;
     /// The kit last sent to be saved, until the module answers.
     std::optional<KitRecord> savedKit;
 };

@@ -1,4 +1,6 @@
 #include "model/padedits.h"
+#include "model/sysex.h"
+#include "model/voicecodes.h"
 
 #include <QtTest>
 
@@ -16,6 +18,7 @@ private slots:
     void placing();
     void shifting_data();
     void shifting();
+    void kitAsLiveEditsSendsWhatCellEditsSend();
 };
 
 using Placed = QList<std::pair<int, PadRecord>>;
@@ -169,6 +172,35 @@ void TestPadEdits::shifting()
     QFETCH(int, stored);
     PadRecord shifted = shiftedPad(pad(2, 1, 2, 90, 10, 40), column, amount, moveBy);
     QCOMPARE(int(padNumber(shifted, column)), stored);
+}
+
+void TestPadEdits::kitAsLiveEditsSendsWhatCellEditsSend()
+{
+    KitRecord source = kit();
+    source.fxType = 3;
+    source.fxLevel = 12;
+    source.fxTime = 20;
+    source.pads[16] = pad(0, 2, 5, 110, -20, 30); // the kick, note 36
+    const QList<QList<QByteArray>> groups = kitAsLiveEdits(source);
+    QCOMPARE(groups.size(), padRowCount + 1);
+    const quint16 code = *voiceCode(0, 2);
+    QCOMPARE(groups[16],
+            (QList<QByteArray>{ QByteArray::fromHex("b96316"), QByteArray::fromHex("b96224"),
+                    QByteArray(QByteArray::fromHex("b906") + char(code & 0x0F)),
+                    QByteArray::fromHex("b96317"), QByteArray::fromHex("b96224"),
+                    QByteArray(QByteArray::fromHex("b906") + char((code >> 4) & 0xFF)),
+                    QByteArray::fromHex("b96318"), QByteArray::fromHex("b96224"),
+                    QByteArray::fromHex("b90645"), QByteArray::fromHex("b9631a"),
+                    QByteArray::fromHex("b96224"), QByteArray::fromHex("b9066e"),
+                    QByteArray::fromHex("b9631c"), QByteArray::fromHex("b96224"),
+                    QByteArray::fromHex("b9062c"), QByteArray::fromHex("b9631d"),
+                    QByteArray::fromHex("b96224"), QByteArray::fromHex("b9061e") }));
+    QCOMPARE(groups.last(),
+            (QList<QByteArray>{
+                    sysex::effectType(3), sysex::effectLevel(12), sysex::effectTime(20) }));
+    // A type the module does not know is not sent.
+    source.fxType = 40;
+    QCOMPARE(kitAsLiveEdits(source).last().size(), 2);
 }
 
 QTEST_APPLESS_MAIN(TestPadEdits)

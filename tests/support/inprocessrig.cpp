@@ -109,6 +109,12 @@ QByteArray InProcessRig::memory() const
     return shared->module ? shared->module->memory() : QByteArray();
 }
 
+KitRecord InProcessRig::playingKit() const
+{
+    std::lock_guard<std::mutex> guard(shared->lock);
+    return shared->module ? shared->module->currentKit() : KitRecord();
+}
+
 QStringList InProcessRig::moduleTrace()
 {
     std::lock_guard<std::mutex> guard(shared->lock);

@@ -42,6 +42,8 @@ public:
     void release();
 
     QByteArray memory() const override;
+    /// The kit the module plays now: the one last read, with the live edits it got since.
+    KitRecord playingKit() const;
 
     FakePorts *ports = nullptr;
     ManualClock clock;

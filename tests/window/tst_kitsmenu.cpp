@@ -41,6 +41,7 @@ private slots:
     void restoreThatReadsBackSomethingElseStops();
     void cancelledBackupLeavesOnlyWholeFiles();
     void kitThatCannotBeReadEndsTheBackup();
+    void sendKitPlaysTheShownKitWithoutSaving();
 
 private:
     // Real file dialogs here: these rows prove that a folder can be picked for a restore.
@@ -95,8 +96,9 @@ void TestKitsMenu::menuComesAfterOptions()
     for (QAction *action : window->findChild<QMenu *>("menu_4")->actions())
         entries << action->text();
     QCOMPARE(entries,
-            QStringList({ "Back Up Kits to Folder...", "Restore Kits from Files...", "", "Library",
-                    "Slot History...", "Import Folder into Library..." }));
+            QStringList({ "Back Up Kits to Folder...", "Restore Kits from Files...",
+                    "Send Kit to Module", "", "Library", "Slot History...",
+                    "Import Folder into Library..." }));
     // The tool's pad names are the ones the table shows.
     auto *table = window->findChild<QTableWidget *>("tableWidget");
     for (int row = 0; row < padRowCount; ++row)
@@ -258,6 +260,35 @@ void TestKitsMenu::kitThatCannotBeReadEndsTheBackup()
     QCOMPARE(log().mid(log().size() - 3),
             QStringList({ "Kit 2: the transfer timed out; reading it again.", failure, report }));
     QCOMPARE(QDir(backup).entryList(QDir::Files | QDir::Hidden), QStringList{ "01 Rock Hall.kit" });
+}
+
+void TestKitsMenu::sendKitPlaysTheShownKitWithoutSaving()
+{
+    QVERIFY(startWithWindow());
+    trigger("actionSendKit");
+    QCOMPARE(answerer->boxes,
+            (QList<Box>{ { "Send Kit to Module",
+                    "No kit is loaded: read one from the module or open a kit file first." } }));
+    answerer->clear();
+    connectToModule();
+
+    // A kit from elsewhere (a file, the library) is shown, not what the module plays.
+    const QByteArray stored = memory();
+    KitRecord other = decodeKitRecord(memoryKit(9));
+    other.kitNumber = 0;
+    window->kitDocument().currentKit = other;
+    window->showKitRecord();
+    QVERIFY(playingKit().pads != other.pads);
+    const int lines = log().size();
+    trigger("actionSendKit");
+    QTRY_COMPARE(log().size(), lines + 1);
+    QCOMPARE(log().last(), QStringLiteral("Kit sent to the module: 471 messages."));
+    QVERIFY(answerer->boxes.isEmpty());
+    QCOMPARE(playingKit().pads, other.pads);
+    QCOMPARE(playingKit().fxType, other.fxType);
+    QCOMPARE(playingKit().fxLevel, other.fxLevel);
+    QCOMPARE(playingKit().fxTime, other.fxTime);
+    QCOMPARE(memory(), stored); // nothing saved
 }
 
 QTEST_MAIN(TestKitsMenu)

@@ -277,10 +277,11 @@ void TestMainWindow::menusAndShortcuts()
                     "Save All(&A)", "Exit(&E)" }));
     QCOMPARE(entries("menu_2"),
             QStringList({ "Refresh device(&F)", "|", "Disconnect(&D)", "Reset Device", "|" }));
-    QCOMPARE(entries("menu_3"), QStringList({ "Refresh data", "|" }));
+    QCOMPARE(entries("menu_3"), QStringList({ "Refresh data", "|", "Follow Struck Pad" }));
     QCOMPARE(entries("menu_4"),
-            QStringList({ "Back Up Kits to Folder...", "Restore Kits from Files...", "|", "Library",
-                    "Slot History...", "Import Folder into Library..." }));
+            QStringList({ "Back Up Kits to Folder...", "Restore Kits from Files...",
+                    "Send Kit to Module", "|", "Library", "Slot History...",
+                    "Import Folder into Library..." }));
     QCOMPARE(entries("menuEdit"),
             QStringList({ "Undo", "Redo", "|", "Copy", "Paste", "Swap Pads", "Set/Shift..." }));
     QStringList menuTitles;
