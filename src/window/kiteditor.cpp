@@ -127,6 +127,7 @@ void KitEditor::showKitRecord()
     undoStack->clear();
     unmarkAllDifferences();
     document.kitShown(ui->kitNameEdit->text());
+    emit kitChanged();
 }
 
 bool KitEditor::hasUnsavedEdits() const
@@ -236,6 +237,12 @@ void KitEditor::putPads(const QList<PadChange> &changes, bool undo)
 }
 
 void KitEditor::putPad(int row, const PadRecord &pad, int column)
+{
+    showPad(row, pad, column);
+    emit kitChanged();
+}
+
+void KitEditor::showPad(int row, const PadRecord &pad, int column)
 {
     PadRecord &shown = document.currentKit.pads[std::size_t(row)];
     QTableWidgetItem *cell = ui->tableWidget->item(row, column);

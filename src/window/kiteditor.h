@@ -64,6 +64,8 @@ public:
 signals:
     /// One line for the message log.
     void logLine(const QString &line);
+    /// The kit shown changed: another kit, or a pad's setting.
+    void kitChanged();
 
 private:
     enum class Effect { Type, Level, Time };
@@ -73,6 +75,7 @@ private:
     void padEdited(int row, int column, int value);
     /// Shows setting `column` of `pad` in row `row` and sends it as an edit of that cell does.
     void putPad(int row, const PadRecord &pad, int column);
+    void showPad(int row, const PadRecord &pad, int column);
     struct PadChange
     {
         int row;

@@ -7,6 +7,7 @@
 #include "ui_mainwindow.h"
 #include "window/kiteditor.h"
 #include "window/kitfiles.h"
+#include "window/kitpicture.h"
 #include "window/librarypanel.h"
 #include "window/messagebox.h"
 #include "window/modulecommands.h"
@@ -17,6 +18,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -34,6 +36,7 @@ namespace {
 
 const QString geometryKey = QStringLiteral("window/geometry");
 const QString stateKey = QStringLiteral("window/state");
+const QString pictureKey = QStringLiteral("window/kitPicture");
 // A window shown but never drawn starts its MIDI system after this.
 constexpr int midiStartAtLatestMs = 500;
 
@@ -110,6 +113,28 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     connect(kitEditor, &KitEditor::logLine, this, &MainWindow::appendLog);
     padCommands = new PadCommands(ui, kitEditor, session, settings, this);
     connect(padCommands, &PadCommands::logLine, this, &MainWindow::appendLog);
+
+    // The kit picture takes the room above the log; the View menu shows and hides it.
+    kitPicture = new KitPicture(kitEditor->kitDocument(), this);
+    ui->gridLayout_2->removeWidget(ui->textEdit);
+    ui->gridLayout_2->addWidget(kitPicture, 2, 0);
+    ui->gridLayout_2->addWidget(ui->textEdit, 3, 0);
+    ui->gridLayout_2->setRowStretch(2, 3);
+    ui->gridLayout_2->setRowStretch(3, 2);
+    connect(kitEditor, &KitEditor::kitChanged, kitPicture, qOverload<>(&QWidget::update));
+    padCommands->showIn(kitPicture);
+    QMenu *view = menuBar()->addMenu(tr("View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    QAction *picture = view->addAction(tr("Kit Picture"));
+    picture->setObjectName(QStringLiteral("actionKitPicture"));
+    picture->setCheckable(true);
+    picture->setChecked(!settings || settings->value(pictureKey, true).toBool());
+    kitPicture->setVisible(picture->isChecked());
+    connect(picture, &QAction::toggled, this, [this](bool on) {
+        kitPicture->setVisible(on);
+        if (settings)
+            settings->setValue(pictureKey, on);
+    });
     auto *progressBar = new QProgressBar(this);
     progressBar->setMaximumWidth(240);
     progressBar->hide();

@@ -10,6 +10,7 @@
 
 class KitEditor;
 class KitFiles;
+class KitPicture;
 class LibraryPanel;
 class ModuleCommands;
 class ModuleSession;
@@ -117,6 +118,7 @@ private:
     ModuleCommands *moduleCommands;
     LibraryPanel *libraryPanel;
     PadCommands *padCommands;
+    KitPicture *kitPicture;
     /// The kit library to open once the window is shown; empty when none waits.
     QString libraryToOpen;
 };

@@ -6,6 +6,7 @@
 #include "transfer/modulesession.h"
 #include "ui_mainwindow.h"
 #include "window/kiteditor.h"
+#include "window/kitpicture.h"
 #include "window/messagebox.h"
 
 #include <QApplication>
@@ -78,10 +79,24 @@ void PadCommands::follow(int row)
             table->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     if (std::any_of(editors.begin(), editors.end(), [](QWidget *w) { return !w->isHidden(); }))
         return;
+    selectOnly(row);
+}
+
+void PadCommands::selectOnly(int row)
+{
+    QTableWidget *table = ui->tableWidget;
     // The row alone, whatever keys are held; the view moves only when the row is out of sight.
     table->selectionModel()->setCurrentIndex(table->model()->index(row, 0),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     table->scrollToItem(table->item(row, 0));
+}
+
+void PadCommands::showIn(KitPicture *picture)
+{
+    connect(ui->tableWidget->selectionModel(), &QItemSelectionModel::selectionChanged, picture,
+            [this, picture] { picture->setSelectedRows(selectedRows()); });
+    connect(session, &ModuleSession::padStruck, picture, &KitPicture::flash);
+    connect(picture, &KitPicture::padClicked, this, &PadCommands::selectOnly);
 }
 
 QList<int> PadCommands::selectedRows() const

@@ -4,6 +4,7 @@
 #include <QObject>
 
 class KitEditor;
+class KitPicture;
 class ModuleSession;
 class QAction;
 class QSettings;
@@ -24,6 +25,8 @@ public:
     /// `window`. None is owned.
     PadCommands(Ui_MainWindow *form, KitEditor *editor, ModuleSession *session, QSettings *settings,
             QWidget *window);
+    /// Shows the selection and the pads struck in `picture`, and selects the pad clicked in it.
+    void showIn(KitPicture *picture);
 
     /// The selected rows, in row order (the current row when none is selected).
     QList<int> selectedRows() const;
@@ -42,6 +45,8 @@ private:
     /// Says why the selected pads cannot be changed now, in a box; true when they can.
     bool mayChange(const QString &title);
     void askShift();
+    /// Makes `row` the one selected row, and brings it into view.
+    void selectOnly(int row);
     /// Selects and shows the row of the pad struck, when following is on: nothing is sent or
     /// logged for it.
     void follow(int row);

@@ -91,7 +91,7 @@ void TestKitsMenu::menuComesAfterOptions()
     QStringList titles;
     for (QAction *action : window->menuBar()->actions())
         titles << action->text();
-    QCOMPARE(titles, QStringList({ "File", "Device", "Options", "Kits", "Edit" }));
+    QCOMPARE(titles, QStringList({ "File", "Device", "Options", "Kits", "Edit", "View" }));
     QStringList entries;
     for (QAction *action : window->findChild<QMenu *>("menu_4")->actions())
         entries << action->text();

@@ -188,7 +188,9 @@ void TestMainWindow::widgetTree()
     auto *right = widget<QGridLayout>("gridLayout_2");
     QCOMPARE(right->itemAtPosition(0, 0)->widget(), widget<QWidget>("groupBox"));
     QCOMPARE(right->itemAtPosition(1, 0)->widget(), widget<QWidget>("groupBox_2"));
-    QCOMPARE(right->itemAtPosition(2, 0)->widget(), widget<QWidget>("textEdit"));
+    // The kit picture above the log.
+    QCOMPARE(right->itemAtPosition(2, 0)->widget(), widget<QWidget>("kitPicture"));
+    QCOMPARE(right->itemAtPosition(3, 0)->widget(), widget<QWidget>("textEdit"));
     auto *form = widget<QFormLayout>("formLayout");
     QCOMPARE(form->itemAt(0, QFormLayout::FieldRole)->widget(), widget<QWidget>("kitNameEdit"));
     QCOMPARE(form->itemAt(1, QFormLayout::FieldRole)->widget(), widget<QWidget>("verLineEdit"));
@@ -287,7 +289,7 @@ void TestMainWindow::menusAndShortcuts()
     QStringList menuTitles;
     for (QAction *action : window->menuBar()->actions())
         menuTitles << action->text();
-    QCOMPARE(menuTitles, QStringList({ "File", "Device", "Options", "Kits", "Edit" }));
+    QCOMPARE(menuTitles, QStringList({ "File", "Device", "Options", "Kits", "Edit", "View" }));
 
     const QList<QPair<const char *, QString>> shortcuts{ { "action_O", "Ctrl+O" },
         { "action_S", "Ctrl+S" }, { "action_A", "Ctrl+A" }, { "actionExit", "Ctrl+E" },

@@ -7,6 +7,7 @@
 #include "support/windowstate.h"
 #include "support/workdir.h"
 #include "window/kiteditor.h"
+#include "window/kitpicture.h"
 #include "window/padcommands.h"
 
 #include <QAction>
@@ -38,6 +39,8 @@ private slots:
     void pasteRefusals();
     void followsTheStruckPad();
     void followingIsRemembered();
+    void kitPictureCoversEveryPad();
+    void clickingThePictureSelectsTheRow();
 
 private:
     void select(const QList<int> &rows)
@@ -288,6 +291,45 @@ void TestPadCommands::followingIsRemembered()
         auto *follow = remembering.findChild<QAction *>("actionFollowStruckPad");
         QCOMPARE(follow->isChecked(), expected); // on at first start
         follow->setChecked(false);
+    }
+}
+
+void TestPadCommands::kitPictureCoversEveryPad()
+{
+    auto *picture = window->findChild<KitPicture *>("kitPicture");
+    for (const QSize size : { QSize(400, 320), QSize(260, 500), QSize(900, 200) }) {
+        picture->resize(size);
+        for (int row = 0; row < padRowCount; ++row)
+            QCOMPARE(picture->rowAt(picture->pointOf(row)), row);
+        QCOMPARE(picture->rowAt(QPointF(1, 1)), -1);
+    }
+}
+
+void TestPadCommands::clickingThePictureSelectsTheRow()
+{
+    auto *picture = window->findChild<KitPicture *>("kitPicture");
+    picture->resize(400, 320);
+    for (const int row : { 14, 20, 7, 16 }) {
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->pointOf(row).toPoint());
+        QCOMPARE(window->pads()->selectedRows(), QList<int>{ row });
+    }
+    QVERIFY(sentSoFar().isEmpty());
+
+    // A struck pad flashes, then goes out.
+    ports->line().deliver(QByteArray::fromHex("992664"));
+    ports->line().pump();
+    QTRY_COMPARE(picture->flashingRow(), 6);
+    QTRY_COMPARE(picture->flashingRow(), -1);
+
+    // View > Kit Picture hides it and keeps that.
+    QSettings settings(workDir.filePath("picture.conf"), QSettings::IniFormat);
+    for (const bool shown : { true, false }) {
+        MainWindow remembering(
+                std::make_unique<FakePorts>(), &settings, MainWindow::MidiStart::InConstructor);
+        auto *action = remembering.findChild<QAction *>("actionKitPicture");
+        QCOMPARE(action->isChecked(), shown);
+        QCOMPARE(remembering.findChild<KitPicture *>("kitPicture")->isHidden(), !shown);
+        action->setChecked(false);
     }
 }
 
