@@ -171,13 +171,13 @@ void PadCommands::paste()
 void PadCommands::swap()
 {
     const QString title = tr("Swap Pads");
+    if (!mayChange(title))
+        return;
     const QList<int> rows = selectedRows();
     if (rows.size() != 2) {
         box::warning(window, title, tr("Select the two rows to swap."));
         return;
     }
-    if (!mayChange(title))
-        return;
     const KitRecord &kit = editor->kitDocument().currentKit;
     const PadRecord first = kit.pads[size_t(rows[0])];
     const PadRecord second = kit.pads[size_t(rows[1])];
@@ -209,8 +209,12 @@ void PadCommands::shift(int column, int amount, bool moveBy)
 void PadCommands::askShift()
 {
     const QString title = tr("Set/Shift");
-    if (selectedRows().isEmpty() || !mayChange(title))
+    if (!mayChange(title))
         return;
+    if (selectedRows().isEmpty()) {
+        box::warning(window, title, tr("Select the rows to set or shift."));
+        return;
+    }
     QDialog dialog(window);
     dialog.setObjectName(QStringLiteral("shiftDialog"));
     dialog.setWindowTitle(title);

@@ -117,6 +117,11 @@ void TestKitsMenu::refusedWhenItCannotRun_data()
     QTest::newRow("restore, not connected") << "actionRestoreKits" << false << notConnected;
     QTest::newRow("backup, transferring") << "actionBackUpKits" << true << transferring;
     QTest::newRow("restore, transferring") << "actionRestoreKits" << true << transferring;
+    // Work on the pads sends live edits: none while the module is busy.
+    QTest::newRow("paste, transferring") << "actionPastePads" << true << transferring;
+    QTest::newRow("swap, transferring") << "actionSwapPads" << true << transferring;
+    QTest::newRow("set/shift, transferring") << "actionShiftPads" << true << transferring;
+    QTest::newRow("send kit, transferring") << "actionSendKit" << true << transferring;
 }
 
 void TestKitsMenu::refusedWhenItCannotRun()
