@@ -357,13 +357,16 @@ void TestKitLibrary::twoWritersAtOnce()
         KitLibrary made;
         QVERIFY(made.open(path));
     }
-    // The editor and padcraft-cli, each on its own connection, importing at the same time.
-    const auto writer = [&path](int first, bool *ok) {
+    // The editor and padcraft-cli, each on its own connection, importing at the same time. The
+    // time is made once, in UTC: local time on two threads meets in the C library's time-zone
+    // state, which two programs never share.
+    const QDateTime when = at(1).toUTC();
+    const auto writer = [&path, when](int first, bool *ok) {
         KitLibrary library;
         *ok = library.open(path);
         for (int i = first; i < first + 150 && *ok; ++i)
             *ok = library.record(kit(QStringLiteral("Kit %1").arg(i), i),
-                    KitSighting::kitFile(QStringLiteral("/k/%1.kit").arg(i), at(1)));
+                    KitSighting::kitFile(QStringLiteral("/k/%1.kit").arg(i), when));
     };
     bool otherOk = false;
     std::thread other(writer, 1000, &otherOk);

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -51,8 +52,9 @@ struct Inbox
     std::deque<quint8> strikes; // pads to strike, from the standard input
 };
 
-// Reads pads to strike from the standard input, one a line, until it ends.
-void readStrikes(Inbox *inbox)
+// Reads pads to strike from the standard input, one a line, until it ends. It holds the inbox
+// too: blocked in a read, it may outlive main().
+void readStrikes(std::shared_ptr<Inbox> inbox)
 {
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -208,7 +210,8 @@ int main(int argc, char **argv)
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     // Made before the MIDI threads start, which then see it whole.
-    Inbox inbox;
+    const auto sharedInbox = std::make_shared<Inbox>();
+    Inbox &inbox = *sharedInbox;
     QString failure;
     std::unique_ptr<RtMidiOut> output = startMidiPort<RtMidiOut>("Padcraft Module", &failure);
     std::unique_ptr<RtMidiIn> input = startMidiPort<RtMidiIn>("Padcraft Module Input", &failure);
@@ -229,7 +232,7 @@ int main(int argc, char **argv)
 
     if (parser.isSet(strikeOption)) {
         // Blocked in a read until the input ends; nothing to join at exit.
-        std::thread(readStrikes, &inbox).detach();
+        std::thread(readStrikes, sharedInbox).detach();
     }
 
     while (!stopRequested) {
