@@ -39,7 +39,11 @@ for kind in "${kinds[@]}"; do
       reports="$PWD/$dir/sanitizer-reports"
       rm -rf "$reports"
       mkdir -p "$reports"
-      export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:halt_on_error=1:second_deadlock_stack=1:log_path=$reports/tsan"
+      # A report does not stop its program: the judge below reads every report, and fails the
+      # run on any race with a frame of ours. Stopping at the first one would fail a program on
+      # a race inside Qt's own threads (QFileDialog's file-info gatherer moving its memory under
+      # a futex-based QMutex that ThreadSanitizer cannot see), which the judge knows for Qt's.
+      export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:halt_on_error=0:exitcode=0:second_deadlock_stack=1:log_path=$reports/tsan"
       selection=(-R "^($(IFS='|'; echo "${thread_tests[*]}"))\$")
       ;;
     *) echo "Unknown sanitizer: $kind" >&2; exit 2 ;;
