@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that building, running, testing and packaging Padcraft
 # need, when any of them is missing. Needs root or sudo for apt-get.
-# PADCRAFT_QT_MAJOR=6 installs Qt 6 instead of Qt 5.
+# Qt 6 by default; PADCRAFT_QT_MAJOR=5 installs Qt 5 instead.
 set -euo pipefail
 
-case "${PADCRAFT_QT_MAJOR:-5}" in
+case "${PADCRAFT_QT_MAJOR:-6}" in
   # The kit library is an SQLite database, reached through Qt SQL's QSQLITE driver.
   5) qt=(qtbase5-dev libqt5sql5-sqlite) ;;
   6) qt=(qt6-base-dev libqt6sql6-sqlite) ;;

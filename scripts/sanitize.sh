@@ -10,7 +10,9 @@
 # Usage: scripts/sanitize.sh [address|thread]...   (both when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+# On Qt 5: the suppressions and the judge of ThreadSanitizer's reports name its uninstrumented
+# internals (libQt5Core).
+PADCRAFT_QT_MAJOR=5 scripts/install-deps.sh
 suppressions="$PWD/tests/sanitizers"
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(address thread)
@@ -23,7 +25,7 @@ thread_tests=(tst_qworkthread tst_modulesession tst_kitjobs tst_midiports tst_in
 
 for kind in "${kinds[@]}"; do
   dir="build-${kind:0:1}san"
-  cmake -S . -B "$dir" -DPADCRAFT_SANITIZE="$kind" -DPADCRAFT_WERROR=ON >/dev/null
+  cmake -S . -B "$dir" -DPADCRAFT_QT_MAJOR=5 -DPADCRAFT_SANITIZE="$kind" -DPADCRAFT_WERROR=ON >/dev/null
   case "$kind" in
     address)
       cmake --build "$dir" -j"$(nproc)"

@@ -3,6 +3,22 @@
 #include "midi/qmidiin.h"
 #include "midi/qmidiout.h"
 
+bool ModulePorts::send(const QByteArray &message)
+{
+    if (!trafficTap.listening())
+        return sendToModule(message);
+    const qint64 at = trafficTap.now();
+    const bool sent = sendToModule(message);
+    trafficTap.record(MessageDirection::ToModule, message, at, sent);
+    return sent;
+}
+
+void ModulePorts::heard(const QByteArray &message)
+{
+    if (trafficTap.listening())
+        trafficTap.record(MessageDirection::FromModule, message, trafficTap.now());
+}
+
 RtMidiPorts::RtMidiPorts(QObject *parent, bool startNow)
     : ModulePorts(parent),
       midiIn(new QMidiIn(this, startNow)),
@@ -11,6 +27,13 @@ RtMidiPorts::RtMidiPorts(QObject *parent, bool startNow)
     connect(midiIn, &QMidiIn::midiMessageReceived, this, &ModulePorts::received);
     connect(midiIn, &QMidiIn::midiErrorOccured, this, &ModulePorts::errorOccurred);
     connect(midiOut, &QMidiOut::midiErrorOccured, this, &ModulePorts::errorOccurred);
+    // Everything heard passes the tap on the input's thread, in the order it arrived.
+    midiIn->setEarlyListener([this](const QByteArray &message) {
+        heard(message);
+        std::lock_guard<std::mutex> guard(listenerLock);
+        if (earlyListener)
+            earlyListener(message);
+    });
 }
 
 void RtMidiPorts::start()
@@ -66,12 +89,13 @@ bool RtMidiPorts::outputOpen() const
     return midiOut->isPortOpen();
 }
 
-bool RtMidiPorts::send(const QByteArray &message)
+bool RtMidiPorts::sendToModule(const QByteArray &message)
 {
     return midiOut->send(message);
 }
 
 void RtMidiPorts::setEarlyListener(std::function<void(const QByteArray &)> listener)
 {
-    midiIn->setEarlyListener(std::move(listener));
+    std::lock_guard<std::mutex> guard(listenerLock);
+    earlyListener = std::move(listener);
 }

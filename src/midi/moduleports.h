@@ -3,10 +3,12 @@
 #include "midi/midibackend.h"
 #include "midi/midiline.h"
 #include "midi/qmidimessage.h"
+#include "midi/traffictap.h"
 
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <mutex>
 
 class QMidiIn;
 class QMidiOut;
@@ -43,10 +45,24 @@ public:
     /// one removes it.
     virtual void setEarlyListener(std::function<void(const QByteArray &message)> listener) = 0;
 
+    /// Sends through the output port, and shows the message to the tap.
+    bool send(const QByteArray &message) final;
+    /// Every message sent and heard, for a monitor.
+    TrafficTap &tap() { return trafficTap; }
+
 signals:
     /// One message from the module, on the GUI thread, in arrival order.
     void received(const QMidiMessage &message);
     void errorOccurred(RtMidiError::Type type, const QString &text);
+
+protected:
+    /// The port's own send: false when the message could not go out.
+    virtual bool sendToModule(const QByteArray &message) = 0;
+    /// A message has arrived, on the thread it arrived on, before anyone is told of it.
+    void heard(const QByteArray &message);
+
+private:
+    TrafficTap trafficTap;
 };
 
 /// The ports of the system's MIDI (ALSA or JACK) through RtMidi.
@@ -68,10 +84,14 @@ public:
     void closeOutput() override;
     bool inputOpen() const override;
     bool outputOpen() const override;
-    bool send(const QByteArray &message) override;
     void setEarlyListener(std::function<void(const QByteArray &message)> listener) override;
+
+protected:
+    bool sendToModule(const QByteArray &message) override;
 
 private:
     QMidiIn *midiIn;
     QMidiOut *midiOut;
+    std::mutex listenerLock;
+    std::function<void(const QByteArray &)> earlyListener; // guarded by listenerLock
 };

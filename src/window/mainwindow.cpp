@@ -11,6 +11,7 @@
 #include "window/librarypanel.h"
 #include "window/messagebox.h"
 #include "window/modulecommands.h"
+#include "window/monitorpanel.h"
 #include "window/padcommands.h"
 #include "window/portscontroller.h"
 
@@ -135,6 +136,8 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
         if (settings)
             settings->setValue(pictureKey, on);
     });
+    monitorPanel = new MonitorPanel(ports, fileQuestions.get(), view, this);
+    connect(monitorPanel, &MonitorPanel::logLine, this, &MainWindow::appendLog);
     auto *progressBar = new QProgressBar(this);
     progressBar->setMaximumWidth(240);
     progressBar->hide();

@@ -12,6 +12,7 @@ class KitEditor;
 class KitFiles;
 class KitPicture;
 class LibraryPanel;
+class MonitorPanel;
 class ModuleCommands;
 class ModuleSession;
 class PadCommands;
@@ -71,6 +72,7 @@ public:
     /// window has to work without it.
     bool openLibrary(const QString &path);
     LibraryPanel *library() const { return libraryPanel; }
+    MonitorPanel *monitor() const { return monitorPanel; }
     /// Copy, paste, swap and shift over the selected pads.
     PadCommands *pads() const { return padCommands; }
     /// The window's ports and session, for tests.
@@ -117,6 +119,7 @@ private:
     KitFiles *kitFiles;
     ModuleCommands *moduleCommands;
     LibraryPanel *libraryPanel;
+    MonitorPanel *monitorPanel;
     PadCommands *padCommands;
     KitPicture *kitPicture;
     /// The kit library to open once the window is shown; empty when none waits.

@@ -8,7 +8,7 @@ FakePorts::FakePorts(QObject *parent)
 {
 }
 
-bool FakePorts::send(const QByteArray &message)
+bool FakePorts::sendToModule(const QByteArray &message)
 {
     // The worker sends from its own thread; the window opens and closes on the GUI thread,
     // and the tests that close a port do so with no transfer running.
@@ -28,6 +28,7 @@ void FakePorts::arrive(const QByteArray &message)
     // A closed input hears nothing.
     if (!inOpen)
         return;
+    heard(message);
     {
         std::lock_guard<std::mutex> guard(listenerLock);
         if (earlyListener)

@@ -36,8 +36,10 @@ public:
     bool inputOpen() const override { return inOpen; }
     bool outputOpen() const override { return outOpen; }
     /// Only while the output is open, as the real port drops a send into a closed one.
-    bool send(const QByteArray &message) override;
     void setEarlyListener(std::function<void(const QByteArray &message)> listener) override;
+
+protected:
+    bool sendToModule(const QByteArray &message) override;
 
 private:
     void arrive(const QByteArray &message);

@@ -1,10 +1,12 @@
 // padcraft-cli: backs up, restores and shows the drum module's kits from a shell or a script.
 #include "librarycommand.h"
 #include "midi/stopsignals.h"
+#include "midi/traffictap.h"
 #include "model/kitbackup.h"
 #include "model/kitdiff.h"
 #include "model/kitfile.h"
 #include "model/kittext.h"
+#include "model/midimonitor.h"
 #include "model/sysex.h"
 #include "modulelink.h"
 #include "transfer/backupjob.h"
@@ -19,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -37,6 +40,8 @@ Commands:
   show FILE.kit     Print a kit file as a table of its 26 pads.
   diff A.kit B.kit  Print what differs between two kits, one line per setting;
                     diff --slot N FILE.kit compares the module's kit N with a file.
+  monitor           Print every message to and from the module, with what it means,
+                    until Ctrl+C.
   library SUBCOMMAND
                     The kit library: import, search, history, export, backup
                     (padcraft-cli library --help).
@@ -98,6 +103,14 @@ const Command commands[] = {
             "the model's sound-name file where one is found.\n"
             "Exit status: 0 the same, 1 different, 2 wrong usage or a kit that cannot be\n"
             "read.",
+            true },
+    { "monitor", "", "",
+            "Print every message the module sends, and every one sent to it from here, one\n"
+            "line each as the editor's MIDI monitor shows them: seconds since the start,\n"
+            "\"in\" or \"out\", the bytes in hex and what they mean, such as\n"
+            "\"Chunk reply 3 of 8, 32 bytes, check ok\". Runs until Ctrl+C, then exits with\n"
+            "status 0. In a flood, lines that could not be kept are counted in a line of\n"
+            "their own.",
             true },
     { "library", "SUBCOMMAND", "", libraryCommandHelp, false },
 };
@@ -173,6 +186,42 @@ int connectModule(ModuleLink &link, const Ports &ports, sysex::ModuleIdentity *i
                         .arg(link.inputName(), link.outputName()));
     *identity = *answer;
     return Success;
+}
+
+int monitor(const Ports &ports)
+{
+    ModuleLink link;
+    if (!link.startFailure().isEmpty())
+        return fail(Failure,
+                QStringLiteral("no MIDI system could be started (%1)").arg(link.startFailure()));
+    QString error;
+    if (!link.open(ports.in, ports.out, &error))
+        return fail(Usage, error);
+    TrafficTap &tap = link.tap();
+    tap.setListening(true);
+    MessageDecoder decoder;
+    QTextStream out(stdout);
+    const auto print = [&] {
+        const TrafficTap::Batch batch = tap.take();
+        for (const TappedMessage &message : batch.messages)
+            out << monitorLine(message.microseconds, message.direction, message.bytes,
+                    printableLine(decoder.describe(message.direction, message.bytes)))
+                << '\n';
+        if (batch.dropped > 0)
+            out << batch.dropped
+                << " messages not shown: they came faster than they could be "
+                   "printed\n";
+        out.flush();
+    };
+    QTextStream(stderr) << "Listening on \"" << printableLine(link.inputName())
+                        << "\"; Ctrl+C ends." << Qt::endl;
+    QTimer taker;
+    QObject::connect(&taker, &QTimer::timeout, print);
+    taker.start(100);
+    const int code = QCoreApplication::exec();
+    print();
+    // Ctrl+C is how a monitor is meant to end.
+    return code == Interrupted ? Success : code;
 }
 
 QString modelName(int model)
@@ -550,6 +599,8 @@ int main(int argc, char **argv)
         return listPorts();
     if (name == QLatin1String("identify"))
         return identify(ports, parser.isSet(jsonOption));
+    if (name == QLatin1String("monitor"))
+        return monitor(ports);
     const bool keepsKits = name == QLatin1String("backup") || name == QLatin1String("restore");
     if (!keepsKits && general.isSet(libraryOption))
         return fail(Usage,

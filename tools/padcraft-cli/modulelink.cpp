@@ -59,6 +59,11 @@ bool ModuleLink::open(const QString &inPort, const QString &outPort, QString *er
     return true;
 }
 
+TrafficTap &ModuleLink::tap()
+{
+    return ports->tap();
+}
+
 std::optional<sysex::ModuleIdentity> ModuleLink::identify()
 {
     std::optional<sysex::ModuleIdentity> answer;

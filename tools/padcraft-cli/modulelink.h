@@ -6,6 +6,7 @@
 #include <optional>
 
 class KitJob;
+class TrafficTap;
 class ModulePorts;
 class ModuleSession;
 
@@ -32,6 +33,8 @@ public:
     /// Asks the module who it is, a second time when the first request gets no answer;
     /// nothing when neither does.
     std::optional<sysex::ModuleIdentity> identify();
+    /// Every message sent and heard, for padcraft-cli monitor.
+    TrafficTap &tap();
     /// Runs `job` to its end, carrying its reads and saves to the module and the answers back.
     void run(KitJob *job);
 
