@@ -14,6 +14,7 @@
 #include "window/monitorpanel.h"
 #include "window/padcommands.h"
 #include "window/portscontroller.h"
+#include "window/sheetcommands.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -154,6 +155,8 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     connect(kitFiles, &KitFiles::kitFromSlotShown, moduleCommands,
             &ModuleCommands::selectKitQuietly);
     kitFiles->fillRecentMenu();
+    sheetCommands = new SheetCommands(kitEditor, session, fileQuestions.get(), ui->menu, this);
+    connect(sheetCommands, &SheetCommands::logLine, this, &MainWindow::appendLog);
 
     libraryPanel = new LibraryPanel(ui, kitEditor, session, fileQuestions.get(), this);
     connect(libraryPanel, &LibraryPanel::logLine, this, &MainWindow::appendLog);

@@ -13,6 +13,7 @@ class KitFiles;
 class KitPicture;
 class LibraryPanel;
 class MonitorPanel;
+class SheetCommands;
 class ModuleCommands;
 class ModuleSession;
 class PadCommands;
@@ -120,6 +121,7 @@ private:
     ModuleCommands *moduleCommands;
     LibraryPanel *libraryPanel;
     MonitorPanel *monitorPanel;
+    SheetCommands *sheetCommands;
     PadCommands *padCommands;
     KitPicture *kitPicture;
     /// The kit library to open once the window is shown; empty when none waits.

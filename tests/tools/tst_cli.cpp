@@ -64,6 +64,7 @@ private slots:
     void moduleThatNeverAnswers();
     void restoreThatReadsBackSomethingElse();
     void diffWithAKitOfTheModule();
+    void sheetOfASlotAndTheMonitor();
     void programsAnswerWithoutADisplay_data();
     void programsAnswerWithoutADisplay();
 
@@ -169,6 +170,8 @@ void TestCli::helpForEveryCommand_data()
     QTest::newRow("restore") << QStringList{ "--help", "restore" } << "[options] restore FILE...";
     QTest::newRow("show") << QStringList{ "show", "x.kit", "--help" } << "[options] show FILE.kit";
     QTest::newRow("diff") << QStringList{ "diff", "--help" } << "[options] diff A.kit B.kit";
+    QTest::newRow("sheet") << QStringList{ "sheet", "--help" } << "[options] sheet FILE.kit";
+    QTest::newRow("monitor") << QStringList{ "monitor", "--help" } << "[options] monitor";
     QTest::newRow("library") << QStringList{ "library", "--help" }
                              << "[options] library SUBCOMMAND [ARGUMENTS...]";
     QTest::newRow("library, help first") << QStringList{ "--help", "library", "search" }
@@ -223,6 +226,14 @@ void TestCli::wrongUsage_data()
     QTest::newRow("library for show") << QStringList{ "--library", "l.sqlite", "show", "a.kit" }
                                       << "show keeps nothing in the kit library; --library is "
                                          "not for it";
+    QTest::newRow("sheet without an output")
+            << QStringList{ "sheet", "a.kit" } << "sheet needs -o FILE, the sheet to write";
+    QTest::newRow("sheet of an unknown ending") << QStringList{ "sheet", "a.kit", "-o",
+        "a.txt" } << "a.txt does not end in .pdf, .html or .csv; name the format with --format";
+    QTest::newRow("sheet of an unknown format") << QStringList{ "sheet", "a.kit", "-o", "a.txt",
+        "--format", "doc" } << "--format takes pdf, html or csv, not \"doc\"";
+    QTest::newRow("sheet of a file and a slot") << QStringList{ "sheet", "--slot", "2", "a.kit",
+        "-o", "a.pdf" } << "usage: padcraft-cli sheet FILE.kit (see padcraft-cli sheet --help)";
     QTest::newRow("library without a subcommand")
             << QStringList{ "library" }
             << "library needs a subcommand; padcraft-cli library --help lists them";
@@ -746,6 +757,38 @@ void TestCli::diffWithAKitOfTheModule()
     QCOMPARE(noSuchKit.status, 2);
     QCOMPARE(noSuchKit.err,
             QStringList{ "padcraft-cli: the module has no kit 17; its kits are 1 to 16" });
+}
+
+void TestCli::sheetOfASlotAndTheMonitor()
+{
+    QVERIFY(startModule());
+    const QString csv = workDir.filePath("slot5.csv");
+    const Run sheet = cli({ "sheet", "--slot", "5", "--format", "csv", "-o", csv });
+    QCOMPARE(sheet.status, 0);
+    const QList<QByteArray> lines = readFile(csv).split('\n');
+    QCOMPARE(lines.size(), 28);
+    QVERIFY2(lines[1].startsWith("5," + kitName(decodeKitRecord(memoryKit(4))).toLatin1() + ','),
+            lines[1]);
+    QVERIFY(lines[1].contains(",NV-2400,"));
+
+    // The monitor hears the module answer another program, and Ctrl+C ends it well.
+    QProcess monitor;
+    monitor.start(QStringLiteral(PADCRAFT_CLI_PATH), { "monitor" });
+    QVERIFY(monitor.waitForStarted());
+    QString said;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+            (said += QString::fromUtf8(monitor.readAllStandardError())).contains("Ctrl+C ends"),
+            qPrintable(said), 15000);
+    // Another program's ports are listed too: this one names the module's.
+    QCOMPARE(cli({ "identify", "--in", "Module:MIDI Out", "--out", "Module Input" }).status, 0);
+    QString printed;
+    QTRY_VERIFY_WITH_TIMEOUT((printed += QString::fromUtf8(monitor.readAllStandardOutput()))
+                                     .contains("in   F0 12 34 56 65 43 21 01"),
+            15000);
+    QVERIFY2(printed.contains("Identify reply: NV-2400, 16 kits"), qPrintable(printed));
+    ::kill(pid_t(monitor.processId()), SIGINT);
+    QVERIFY(monitor.waitForFinished(30000));
+    QCOMPARE(monitor.exitCode(), 0);
 }
 
 QTEST_MAIN(TestCli)

@@ -7,8 +7,10 @@
 #include "model/kitfile.h"
 #include "model/kittext.h"
 #include "model/midimonitor.h"
+#include "model/safewrite.h"
 #include "model/sysex.h"
 #include "modulelink.h"
+#include "sheet/kitsheet.h"
 #include "transfer/backupjob.h"
 #include "transfer/readkitjob.h"
 #include "transfer/restorejob.h"
@@ -18,11 +20,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +45,8 @@ Commands:
   show FILE.kit     Print a kit file as a table of its 26 pads.
   diff A.kit B.kit  Print what differs between two kits, one line per setting;
                     diff --slot N FILE.kit compares the module's kit N with a file.
+  sheet FILE.kit    Write a kit sheet (PDF, HTML or CSV) of a kit file, or with
+                    --slot N of the module's kit N.
   monitor           Print every message to and from the module, with what it means,
                     until Ctrl+C.
   library SUBCOMMAND
@@ -103,6 +110,14 @@ const Command commands[] = {
             "the model's sound-name file where one is found.\n"
             "Exit status: 0 the same, 1 different, 2 wrong usage or a kit that cannot be\n"
             "read.",
+            true },
+    { "sheet", "FILE.kit", "The kit file; none with --slot N.",
+            "Write the kit sheet the editor prints: kit name, model, kit number, effect\n"
+            "settings and a table of the 26 pads with group, voice, pitch, volume, pan and\n"
+            "effect send, as one A4 page of PDF, a page of HTML, or CSV for a spreadsheet\n"
+            "(one header line, then one line per pad). With --slot N the kit is the module's\n"
+            "kit N, and its voices are named from the model's sound-name file where one is\n"
+            "found. The file is written whole or not at all.",
             true },
     { "monitor", "", "",
             "Print every message the module sends, and every one sent to it from here, one\n"
@@ -185,6 +200,24 @@ int connectModule(ModuleLink &link, const Ports &ports, sysex::ModuleIdentity *i
                 QStringLiteral("the module did not answer on input \"%1\" and output \"%2\"")
                         .arg(link.inputName(), link.outputName()));
     *identity = *answer;
+    return Success;
+}
+
+int writeSheet(const SheetKit &sheet, SheetFormat format, const QString &output)
+{
+    switch (writeWholeFile(output, kitSheet(sheet, format))) {
+    case FileWrite::OpenFailed:
+        return fail(Failure,
+                QStringLiteral("cannot write %1: the file cannot be made there")
+                        .arg(QDir::toNativeSeparators(output)));
+    case FileWrite::WriteFailed:
+        return fail(Failure,
+                QStringLiteral("cannot write %1: writing failed, nothing was left "
+                               "behind")
+                        .arg(QDir::toNativeSeparators(output)));
+    case FileWrite::Written:
+        break;
+    }
     return Success;
 }
 
@@ -425,6 +458,64 @@ int diffFiles(const QString &first, const QString &second, const QString &soundN
     return printDifferences(a, b, voices ? &*voices : nullptr);
 }
 
+int sheetOfFile(const QString &path, const QString &soundNameFile, SheetFormat format,
+        const QString &output)
+{
+    SheetKit sheet;
+    if (const int code = readKit(path, Failure, &sheet.kit))
+        return code;
+    std::optional<VoiceLists> voices;
+    if (const int code = readVoices(soundNameFile, Failure, &voices))
+        return code;
+    sheet.voices = voices ? &*voices : nullptr;
+    // A kit file does not say its model; a model's sound names do.
+    const int model = sysex::modelNumber(soundNameFile);
+    if (model >= 0)
+        sheet.model = QLatin1String(sysex::modelName(model));
+    return writeSheet(sheet, format, output);
+}
+
+int sheetOfSlot(const Ports &ports, int slot, const QString &soundNameFile, SheetFormat format,
+        const QString &output)
+{
+    std::optional<VoiceLists> voices;
+    if (const int code = readVoices(soundNameFile, Failure, &voices))
+        return code;
+    ModuleLink link;
+    sysex::ModuleIdentity identity;
+    if (const int code = connectModule(link, ports, &identity))
+        return code;
+    const int kits = moduleKits(identity);
+    if (kits < 0)
+        return Failure;
+    if (slot < 1 || slot > kits)
+        return fail(Failure,
+                QStringLiteral("the module has no kit %1; its kits are 1 to %2")
+                        .arg(slot)
+                        .arg(kits));
+    if (!voices)
+        voices = readModelVoices(identity.model);
+    ReadKitJob job(slot - 1);
+    interruption.job = &job;
+    link.run(&job);
+    interruption.job = nullptr;
+    switch (job.result()) {
+    case KitJob::Result::Succeeded:
+        break;
+    case KitJob::Result::Cancelled:
+    case KitJob::Result::Running:
+        return fail(Interrupted, QStringLiteral("interrupted"));
+    case KitJob::Result::Failed:
+        return fail(Failure, job.failure());
+    }
+    SheetKit sheet;
+    sheet.kit = job.kit();
+    sheet.voices = voices ? &*voices : nullptr;
+    if (const char *model = sysex::modelName(identity.model))
+        sheet.model = QLatin1String(model);
+    return writeSheet(sheet, format, output);
+}
+
 int diffSlot(const Ports &ports, int slot, const QString &path, const QString &soundNameFile)
 {
     KitRecord fileKit;
@@ -467,7 +558,15 @@ int diffSlot(const Ports &ports, int slot, const QString &path, const QString &s
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // A sheet is laid out with fonts, which only a GUI application has; it needs no screen.
+    const bool laysOutPages = std::any_of(
+            argv + 1, argv + argc, [](const char *word) { return qstrcmp(word, "sheet") == 0; });
+    if (laysOutPages && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application = laysOutPages
+            ? std::make_unique<QGuiApplication>(argc, argv)
+            : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("padcraft-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PADCRAFT_VERSION));
     StopSignals stops;
@@ -554,7 +653,18 @@ int main(int argc, char **argv)
     const QCommandLineOption slotOption(QStringLiteral("slot"),
             QStringLiteral("Compare the module's kit N (counted from 1) with FILE.kit."),
             QStringLiteral("N"));
-    if (name == QLatin1String("show") || name == QLatin1String("diff"))
+    const QCommandLineOption formatOption(QStringLiteral("format"),
+            QStringLiteral("pdf, html or csv. Default: by the output file's ending."),
+            QStringLiteral("format"));
+    const QCommandLineOption outputOption({ QStringLiteral("o"), QStringLiteral("output") },
+            QStringLiteral("The sheet file to write."), QStringLiteral("file"));
+    const QCommandLineOption sheetSlotOption(QStringLiteral("slot"),
+            QStringLiteral("Make the sheet of the module's kit N (counted from 1)."),
+            QStringLiteral("N"));
+    if (name == QLatin1String("sheet"))
+        parser.addOptions({ formatOption, outputOption, sheetSlotOption });
+    if (name == QLatin1String("show") || name == QLatin1String("diff")
+            || name == QLatin1String("sheet"))
         parser.addOption(soundNamesOption);
     if (name == QLatin1String("show") || name == QLatin1String("identify"))
         parser.addOption(jsonOption);
@@ -574,9 +684,12 @@ int main(int argc, char **argv)
 
     const QStringList arguments = parser.positionalArguments().mid(1);
     const bool takesMany = name == QLatin1String("restore");
-    // diff compares two files, or one file with a slot.
-    const int wanted = name != QLatin1String("diff") ? 1 : parser.isSet(slotOption) ? 1 : 2;
-    if ((takesNone && !arguments.isEmpty()) || (!takesNone && arguments.isEmpty())
+    // diff compares two files, or one file with a slot; sheet takes a file or a slot.
+    const bool sheetOfModule = name == QLatin1String("sheet") && parser.isSet(sheetSlotOption);
+    const int wanted = name == QLatin1String("diff") ? (parser.isSet(slotOption) ? 1 : 2)
+            : sheetOfModule                          ? 0
+                                                     : 1;
+    if ((takesNone && !arguments.isEmpty()) || (!takesNone && wanted > 0 && arguments.isEmpty())
             || (!takesNone && !takesMany && arguments.size() != wanted))
         return fail(Usage,
                 QStringLiteral("usage: padcraft-cli ") + name
@@ -613,6 +726,31 @@ int main(int argc, char **argv)
         return backup(ports, arguments.first(), libraryFile);
     if (name == QLatin1String("restore"))
         return restore(ports, arguments, libraryFile);
+    if (name == QLatin1String("sheet")) {
+        if (!parser.isSet(outputOption))
+            return fail(Usage, QStringLiteral("sheet needs -o FILE, the sheet to write"));
+        const QString output = parser.value(outputOption);
+        const std::optional<SheetFormat> format = parser.isSet(formatOption)
+                ? sheetFormatNamed(parser.value(formatOption))
+                : sheetFormatOfPath(output);
+        if (!format)
+            return fail(Usage,
+                    parser.isSet(formatOption)
+                            ? QStringLiteral("--format takes pdf, html or csv, not \"%1\"")
+                                      .arg(parser.value(formatOption))
+                            : QStringLiteral("%1 does not end in .pdf, .html or .csv; name the "
+                                             "format with --format")
+                                      .arg(output));
+        if (!sheetOfModule)
+            return sheetOfFile(arguments.first(), parser.value(soundNamesOption), *format, output);
+        bool isNumber = false;
+        const int slot = parser.value(sheetSlotOption).toInt(&isNumber);
+        if (!isNumber)
+            return fail(Usage,
+                    QStringLiteral("--slot takes a kit number, not \"%1\"")
+                            .arg(parser.value(sheetSlotOption)));
+        return sheetOfSlot(ports, slot, parser.value(soundNamesOption), *format, output);
+    }
     if (name == QLatin1String("diff")) {
         if (!parser.isSet(slotOption))
             return diffFiles(arguments[0], arguments[1], parser.value(soundNamesOption));
