@@ -16,8 +16,9 @@ packages=(
   jackd2
   # The captions end in a full-width colon, which DejaVu lacks: WenQuanYi Micro Hei has it.
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei
-  # The checks of the desktop entry and the AppStream data, and the Debian package.
-  desktop-file-utils appstream dpkg-dev file
+  # The checks of the desktop entry, the kit file type, the AppStream data, the shell
+  # completion and the Debian package; pdftoppm to look at a kit sheet.
+  desktop-file-utils shared-mime-info appstream bash-completion dpkg-dev file poppler-utils
   # The stacks of a test program that hangs or crashes.
   gdb
 )

@@ -19,7 +19,7 @@ bool answeredWithoutWindow(int argc, char **argv)
         }
         if (argument == "--help" || argument == "-h" || argument == "-?") {
             QTextStream(stdout)
-                    << "Usage: padcraft [options]\n"
+                    << "Usage: padcraft [options] [FILE.kit]\n"
                        "Editor for the drum kits of an electronic drum module: press Connect to "
                        "read\nthe module's kits, edit them live, save them into the module or "
                        "into files.\n\n"
@@ -28,6 +28,8 @@ bool answeredWithoutWindow(int argc, char **argv)
                        "  -v, --version     Displays version information.\n"
                        "  --library <file>  The kit library to use instead of\n"
                        "                    ~/.local/share/padcraft/library.sqlite.\n\n"
+                       "Arguments:\n"
+                       "  FILE.kit          A kit file to open at start, as File > Open does.\n\n"
                        "Qt's own options (such as -platform offscreen) are taken too. "
                        "PADCRAFT_MIDI_API=jack\nor alsa picks the MIDI system.\n";
             return true;
@@ -46,6 +48,19 @@ QString namedLibrary(const QStringList &arguments)
             return arguments[i].mid(int(qstrlen("--library=")));
     }
     return QString();
+}
+
+// The kit files named on the command line (Qt's own options are gone from `arguments`).
+QStringList namedFiles(const QStringList &arguments)
+{
+    QStringList files;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--library"))
+            ++i;
+        else if (!arguments[i].startsWith(QLatin1Char('-')))
+            files << arguments[i];
+    }
+    return files;
 }
 
 } // namespace
@@ -79,6 +94,7 @@ int main(int argc, char **argv)
     running = &window;
     window.openLibraryOnceShown(
             library::KitLibrary::chosenPath(namedLibrary(app.arguments()), &settings));
+    window.openKitFilesOnceShown(namedFiles(app.arguments()));
     window.showAsLastTime();
     return app.exec();
 }

@@ -17,6 +17,7 @@
 #include "window/sheetcommands.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -189,7 +190,19 @@ void MainWindow::whenShown()
     // The library first: its first results are quick, and starting MIDI may wait in a box.
     if (!libraryToOpen.isEmpty())
         openLibrary(std::exchange(libraryToOpen, QString()));
+    const QStringList files = std::exchange(kitFilesToOpen, QStringList());
+    if (!files.isEmpty()) {
+        for (const QString &other : files.mid(1))
+            appendLog(tr("Only one kit file opens at a time: %1 was not opened.")
+                              .arg(QDir::toNativeSeparators(other)));
+        openKitFile(files.first());
+    }
     startMidi();
+}
+
+void MainWindow::openKitFilesOnceShown(const QStringList &fileNames)
+{
+    kitFilesToOpen = fileNames;
 }
 
 void MainWindow::openLibraryOnceShown(const QString &path)
@@ -283,9 +296,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::showAsLastTime()
 {
     if ((midiStart == MidiStart::OnceShown && !portsController->started())
-            || !libraryToOpen.isEmpty()) {
-        // A window that is never exposed (started minimized, say) still gets its ports and
-        // its library.
+            || !libraryToOpen.isEmpty() || !kitFilesToOpen.isEmpty()) {
+        // A window that is never exposed (started minimized, say) still gets its ports, its
+        // library and its kit file.
         winId();
         windowHandle()->installEventFilter(this);
         QTimer::singleShot(midiStartAtLatestMs, this, &MainWindow::whenShown);

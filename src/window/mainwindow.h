@@ -61,6 +61,9 @@ public:
     bool hasUnsavedEdits() const;
     /// Opens a kit file as File > Open does, with the same checks and boxes.
     void openKitFile(const QString &fileName);
+    /// Opens the first of `fileNames` once the window is shown, as File > Open does; the log
+    /// says which others were not opened.
+    void openKitFilesOnceShown(const QStringList &fileNames);
     /// Shows the window at its size and place of the last run, or maximized.
     void showAsLastTime();
     /// Reads the voice names of a model from its sound-name file (see soundNameFolders()).
@@ -126,6 +129,7 @@ private:
     KitPicture *kitPicture;
     /// The kit library to open once the window is shown; empty when none waits.
     QString libraryToOpen;
+    QStringList kitFilesToOpen;
 };
 
 /// "Padcraft " followed by the version, as the window shows it.

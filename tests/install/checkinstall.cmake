@@ -14,7 +14,10 @@ foreach(path
     share/padcraft/NV2400_SoundName.bin share/padcraft/KQ117M_SoundName.bin
     share/applications/${APP_ID}.desktop
     share/icons/hicolor/scalable/apps/${APP_ID}.svg
-    share/metainfo/${APP_ID}.metainfo.xml)
+    share/metainfo/${APP_ID}.metainfo.xml
+    share/mime/packages/${APP_ID}.xml
+    share/man/man1/padcraft.1 share/man/man1/padcraft-cli.1 share/man/man1/padcraft-module.1
+    share/bash-completion/completions/padcraft-cli)
   if(NOT EXISTS ${PREFIX}/${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()
@@ -31,6 +34,12 @@ endfunction()
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
 find_program(APPSTREAMCLI appstreamcli REQUIRED)
 check("desktop-file-validate" ${DESKTOP_FILE_VALIDATE} ${PREFIX}/share/applications/${APP_ID}.desktop)
+# update-mime-database refuses a type file that does not follow the shared MIME schema.
+find_program(UPDATE_MIME_DATABASE update-mime-database REQUIRED)
+check("update-mime-database" ${UPDATE_MIME_DATABASE} ${PREFIX}/share/mime)
+if(NOT EXISTS ${PREFIX}/share/mime/application/x-padcraft-kit.xml)
+  message(FATAL_ERROR "update-mime-database did not take the kit file type")
+endif()
 check("appstreamcli validate" ${APPSTREAMCLI} validate --no-net
   ${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml)
 # Started from another folder, as a launcher starts it.

@@ -37,6 +37,7 @@ private slots:
     void rejectedFileLeavesTheKitAlone();
     void cancelledDialogsDoNothing();
     void saveThatCannotBeWrittenSaysSo();
+    void fileNamedAtStartOpensOnceShown();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -274,6 +275,21 @@ void TestKitFile::rejectedFileLeavesTheKitAlone()
     QCOMPARE(encodeKitRecord(window->kitDocument().currentKit), before);
     QCOMPARE(table()->item(5, 3)->text(), QStringLiteral("42"));
     QCOMPARE(log(), QString());
+}
+
+void TestKitFile::fileNamedAtStartOpensOnceShown()
+{
+    // As the file manager starts the editor: padcraft FILE.kit. The first file opens as Open
+    // opens it; a second is not opened, and the log says so.
+    writeFile("named.kit", sampleKit(6));
+    window->openKitFilesOnceShown({ path("named.kit"), path("other.kit") });
+    window->showAsLastTime();
+    QTRY_COMPARE(answerer->boxes, (QList<Box>{ { "info", "File load ok!" } }));
+    QCOMPARE(encodeKitRecord(window->kitDocument().currentKit), sampleKit(6));
+    QVERIFY(log().contains("Kit file read ok."));
+    QVERIFY(log().contains(QStringLiteral("Only one kit file opens at a time: %1 was not opened.")
+                                   .arg(path("other.kit"))));
+    QVERIFY(answerer->fileDialogCaptions.isEmpty());
 }
 
 void TestKitFile::cancelledDialogsDoNothing()
