@@ -6,8 +6,16 @@
 #include "support/moduleprocess.h"
 #include "transfer/modulesession.h"
 #include "transfer/qworkthread.h"
+#include "window/filechooser.h"
+#include "window/monitorpanel.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QTimer>
@@ -93,7 +101,10 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The monitor is a real window's dock, drawn offscreen unless a display is named.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     const int repeats = 3;
 
@@ -123,11 +134,22 @@ int main(int argc, char **argv)
         const char *name;
         QByteArray request;
         int bytes;
-    } cases[] = { { "one kit", sysex::kitReadRequest(0), 236 },
-        { "all 16 kits", sysex::allKitsReadRequest(), 16 * 236 } };
+        bool monitored;
+    } cases[] = { { "one kit", sysex::kitReadRequest(0), 236, false },
+        { "all 16 kits", sysex::allKitsReadRequest(), 16 * 236, false },
+        { "all, monitor", sysex::allKitsReadRequest(), 16 * 236, true } };
+    // View > MIDI Monitor as the editor has it, opened for the last case.
+    QMainWindow window;
+    QMenu *view = window.menuBar()->addMenu(QStringLiteral("View"));
+    FileQuestions questions(&window, nullptr);
+    MonitorPanel monitor(&ports, &questions, view, &window);
+    window.show();
+    double unmonitored = 0;
     out << "JACK period " << period << " frames (" << period / 48.0 << " ms)\n";
     out << "case          bytes  cable bound  measured (min/median)   over bound  worker CPU\n";
     for (const auto &benchCase : cases) {
+        if (benchCase.monitored)
+            monitor.dock()->toggleViewAction()->trigger();
         QList<Run> runs;
         for (int i = 0; i < repeats; ++i)
             runs << bench.read(benchCase.request);
@@ -140,6 +162,27 @@ int main(int argc, char **argv)
                 benchCase.name, benchCase.bytes, bound * 1000, runs.first().dataSeconds * 1000,
                 median.dataSeconds * 1000, (median.dataSeconds / bound - 1) * 100,
                 median.cpuShare * 100);
+        if (!benchCase.monitored)
+            unmonitored = median.dataSeconds;
+        else
+            out << QString::asprintf("monitor open: %+.2f %% of the all-kits read's time, %d "
+                                     "lines shown\n",
+                    (median.dataSeconds / unmonitored - 1) * 100,
+                    monitor.dock()->findChild<QAbstractItemView *>()->model()->rowCount());
+    }
+    // A flood: more messages than the tap holds arrive between two takes. What one take costs
+    // the GUI thread is how long the window can stall in the worst case.
+    for (int round = 0; round < 3; ++round) {
+        TrafficTap &tap = ports.tap();
+        const QByteArray controller = QByteArray::fromHex("b90740");
+        for (std::size_t i = 0; i < TrafficTap::capacity + 5000; ++i)
+            tap.record(MessageDirection::FromModule, controller, tap.now());
+        QElapsedTimer take;
+        take.start();
+        monitor.takeRecorded();
+        out << QString::asprintf("flood: one take of %zu messages (and a count of 5000 more) "
+                                 "%.1f ms\n",
+                TrafficTap::capacity, double(take.nsecsElapsed()) / 1e6);
     }
     ports.closeInput();
     ports.closeOutput();

@@ -4,6 +4,7 @@
 #include "model/kitdocument.h"
 #include "model/kittext.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -72,6 +73,7 @@ KitPicture::KitPicture(const KitDocument &kitDocument, QWidget *parent)
     setObjectName(QStringLiteral("kitPicture"));
     setAccessibleName(tr("Kit picture"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    setFocusPolicy(Qt::StrongFocus);
     flashTimer.setSingleShot(true);
     connect(&flashTimer, &QTimer::timeout, this, [this] {
         flashing = -1;
@@ -153,6 +155,51 @@ void KitPicture::mousePressEvent(QMouseEvent *event)
         emit padClicked(row);
 }
 
+void KitPicture::focusRow(int row)
+{
+    focused = (row + padRowCount) % padRowCount;
+    setAccessibleDescription(tr("Pad %1. Arrow keys move to another pad, Space picks it.")
+                                     .arg(QLatin1String(padTitles[size_t(focused)])));
+    update();
+}
+
+void KitPicture::focusInEvent(QFocusEvent *event)
+{
+    // The ring starts on the first pad picked in the table, or on the first pad.
+    if (focused < 0)
+        focusRow(selected.isEmpty() ? 0 : selected.first());
+    QWidget::focusInEvent(event);
+}
+
+void KitPicture::keyPressEvent(QKeyEvent *event)
+{
+    // In table order, which walks the kit drum by drum.
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        focusRow(focused + 1);
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        focusRow(focused - 1);
+        return;
+    case Qt::Key_Home:
+        focusRow(0);
+        return;
+    case Qt::Key_End:
+        focusRow(padRowCount - 1);
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focused >= 0)
+            emit padClicked(focused);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
 void KitPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -230,4 +277,11 @@ void KitPicture::paintEvent(QPaintEvent *)
     painter.drawText(
             QRectF(under.x() - 50, under.y() - metrics.height() / 2.0, 100, metrics.height()),
             Qt::AlignCenter, pedalName);
+    if (hasFocus() && focused >= 0) {
+        QPen ring(palette().highlight().color(), 2, Qt::DashLine);
+        painter.setPen(ring);
+        painter.setBrush(Qt::NoBrush);
+        const double radius = std::max(8.0, 2.5 * scale);
+        painter.drawEllipse(pointOf(focused), radius, radius);
+    }
 }

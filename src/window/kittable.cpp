@@ -1,5 +1,6 @@
 #include "window/kittable.h"
 
+#include <QCoreApplication>
 #include <QTableWidget>
 
 namespace {
@@ -27,6 +28,18 @@ int cellNumber(const QTableWidget &table, int row, int column)
 }
 
 } // namespace
+
+QVariant PadCell::data(int role) const
+{
+    const QTableWidget *table = tableWidget();
+    if (role != Qt::AccessibleTextRole || !table)
+        return QTableWidgetItem::data(role);
+    const QTableWidgetItem *pad = table->verticalHeaderItem(row());
+    const QTableWidgetItem *setting = table->horizontalHeaderItem(column());
+    return QCoreApplication::translate("PadCell", "%1, %2, %3")
+            .arg(pad ? pad->text() : QString(), setting ? setting->text() : QString(),
+                    QTableWidgetItem::data(Qt::DisplayRole).toString());
+}
 
 void showPadsInTable(KitRecord &kit, QTableWidget &table, const VoiceCatalog &catalog)
 {

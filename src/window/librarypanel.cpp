@@ -114,7 +114,8 @@ LibraryPanel::LibraryPanel(Ui_MainWindow *form, KitEditor *kitEditor, ModuleSess
 
     connect(searchBox, &QLineEdit::textChanged, this, &LibraryPanel::refresh);
     connect(favouritesOnly, &QCheckBox::toggled, this, &LibraryPanel::refresh);
-    connect(table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+    // A double click, or Enter on the keyboard.
+    connect(table, &QTableView::activated, this, [this](const QModelIndex &index) {
         load(index.data(LibraryModel::IdRole).toLongLong());
     });
     connect(table, &QWidget::customContextMenuRequested, this, &LibraryPanel::showContextMenu);

@@ -7,6 +7,7 @@
 #include "ui_mainwindow.h"
 #include "window/kiteditor.h"
 #include "window/kitfiles.h"
+#include "window/kittable.h"
 #include "window/kitpicture.h"
 #include "window/librarypanel.h"
 #include "window/messagebox.h"
@@ -21,6 +22,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QShortcut>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
@@ -105,7 +107,7 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     for (int row = 0; row < padRowCount; ++row) {
         table->verticalHeaderItem(row)->setData(Qt::TextAlignmentRole, int(Qt::AlignLeft));
         for (int column = 0; column < kitColumnCount; ++column) {
-            auto *cell = new QTableWidgetItem;
+            auto *cell = new PadCell;
             cell->setData(Qt::TextAlignmentRole, centred);
             table->setItem(row, column, cell);
         }
@@ -140,6 +142,15 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     });
     monitorPanel = new MonitorPanel(ports, fileQuestions.get(), view, this);
     connect(monitorPanel, &MonitorPanel::logLine, this, &MainWindow::appendLog);
+    // F10 opens the menus, as on other desktops, where Alt alone does not.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        const QList<QAction *> menus = menuBar()->actions();
+        if (!menus.isEmpty()) {
+            menuBar()->setFocus(Qt::ShortcutFocusReason);
+            menuBar()->setActiveAction(menus.first());
+        }
+    });
     auto *progressBar = new QProgressBar(this);
     progressBar->setMaximumWidth(240);
     progressBar->hide();

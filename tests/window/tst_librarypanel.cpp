@@ -198,11 +198,11 @@ void TestLibraryPanel::searchAsYouTypeThenLoad()
     auto *table = window->findChild<QTableView *>("libraryTable");
     answerer->clear();
     answerer->queueButton(QMessageBox::Cancel);
-    emit table->doubleClicked(panel()->model()->index(0, 0));
+    emit table->activated(panel()->model()->index(0, 0));
     QCOMPARE(answerer->boxes, (QList<Box>{ { "question", "Discard unsaved changes?" } }));
     QCOMPARE(kitTable()->item(0, 3)->text(), QStringLiteral("5"));
     answerer->queueButton(QMessageBox::Ok);
-    emit table->doubleClicked(panel()->model()->index(0, 0));
+    emit table->activated(panel()->model()->index(0, 0));
     QCOMPARE(encodeKitRecord(window->shownKit()).mid(8), memoryKit(5).mid(8));
     QCOMPARE(log().last(), "Kit \"" + name + "\" loaded from the library.");
 
