@@ -9,14 +9,14 @@
 #include "window/filechooser.h"
 #include "window/monitorpanel.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QAbstractItemView>
-#include <QElapsedTimer>
 #include <QTextStream>
 #include <QTimer>
 

@@ -173,7 +173,11 @@ void KitPicture::focusInEvent(QFocusEvent *event)
 
 void KitPicture::keyPressEvent(QKeyEvent *event)
 {
-    // In table order, which walks the kit drum by drum.
+    // In table order, which walks the kit drum by drum; the first key shows where the ring is.
+    if (focused < 0 && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
+        focusRow(selected.isEmpty() ? 0 : selected.first());
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Right:
     case Qt::Key_Down:

@@ -7,8 +7,8 @@
 #include "ui_mainwindow.h"
 #include "window/kiteditor.h"
 #include "window/kitfiles.h"
-#include "window/kittable.h"
 #include "window/kitpicture.h"
+#include "window/kittable.h"
 #include "window/librarypanel.h"
 #include "window/messagebox.h"
 #include "window/modulecommands.h"
@@ -22,12 +22,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
-#include <QShortcut>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 #include <utility>
@@ -83,6 +83,19 @@ MainWindow::MainWindow(std::unique_ptr<ModulePorts> modulePorts, QSettings *wind
     ui->statusBar->addPermanentWidget(modelLabel, 0);
     QFont labelFont(QStringLiteral("Microsoft YaHei"), 10, QFont::Bold, false);
     modelLabel->setFont(labelFont);
+
+    // What a screen reader says for each control: the captions beside them are rich text, and a
+    // list would otherwise be read out by its current entry.
+    const std::pair<QWidget *, QString> accessibleNames[] = {
+        { ui->tableWidget, tr("Pads of the kit") }, { ui->typeComboBox, tr("FX type") },
+        { ui->levSpinBox, tr("FX level") }, { ui->timeSpinBox, tr("FX time") },
+        { ui->inComboBox, tr("MIDI input port") }, { ui->outComboBox, tr("MIDI output port") },
+        { ui->kitComboBox, tr("Kit to read from the module") },
+        { ui->targetComboBox, tr("Kit slot to save into") }, { ui->kitNameEdit, tr("Kit name") },
+        { ui->verLineEdit, tr("Module version") }, { ui->textEdit, tr("Message log") }
+    };
+    for (const auto &[widget, name] : accessibleNames)
+        widget->setAccessibleName(name);
 
     ui->levSpinBox->setRange(0, 15);
     ui->timeSpinBox->setRange(0, 31);

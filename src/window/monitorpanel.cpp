@@ -128,12 +128,13 @@ MonitorPanel::MonitorPanel(ModulePorts *modulePorts, FileQuestions *fileQuestion
 
 MonitorPanel::~MonitorPanel()
 {
-    ports->tap().setListening(false);
+    if (ports)
+        ports->tap().setListening(false);
 }
 
 void MonitorPanel::listen(bool on)
 {
-    if (on == ports->tap().listening())
+    if (!ports || on == ports->tap().listening())
         return;
     ports->tap().setListening(on);
     if (on) {
@@ -147,6 +148,8 @@ void MonitorPanel::listen(bool on)
 
 void MonitorPanel::takeRecorded()
 {
+    if (!ports)
+        return;
     TrafficTap::Batch batch = ports->tap().take();
     if (batch.messages.empty() && batch.dropped == 0)
         return;

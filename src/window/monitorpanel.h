@@ -3,6 +3,7 @@
 #include "model/midimonitor.h"
 
 #include <QObject>
+#include <QPointer>
 
 class FileQuestions;
 class ModulePorts;
@@ -41,7 +42,8 @@ private:
     void listen(bool on);
     void showStatus();
 
-    ModulePorts *ports;
+    // The window's, which may go first when the window is taken down.
+    QPointer<ModulePorts> ports;
     FileQuestions *questions;
     QMainWindow *window;
     QDockWidget *panel;

@@ -7,7 +7,9 @@
 #include "window/mainwindow.h"
 #include "window/messagebox.h"
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -58,6 +60,7 @@ private slots:
     void captionsColonHasAFont();
     void kitNameTakesOnlyWhatAKitHolds();
     void groupEditorOffersTheNineGroups();
+    void everyWidgetHasAName();
 
 private:
     template <class T> T *widget(const char *name) const
@@ -632,6 +635,29 @@ void TestMainWindow::groupEditorOffersTheNineGroups()
             offered << box->itemText(i);
     });
     QCOMPARE(offered, defaultGroupNames());
+}
+
+void TestMainWindow::everyWidgetHasAName()
+{
+    // What a screen reader speaks for each widget the keyboard can reach, the docks' included.
+    for (QDockWidget *dock : window->findChildren<QDockWidget *>())
+        dock->show();
+    QStringList unnamed;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        // A spin box's line edit is a part of the spin box, which speaks for it.
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(window)
+                || qobject_cast<QAbstractSpinBox *>(widget->parentWidget()))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << widget->objectName() + " (" + widget->metaObject()->className() + ")";
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    // A table cell says its pad, its column and its value.
+    auto *table = window->findChild<QTableWidget *>("tableWidget");
+    table->item(6, 3)->setText("90");
+    QCOMPARE(table->item(6, 3)->data(Qt::AccessibleTextRole).toString(),
+            QStringLiteral("SNARE-Head, VOLUME, 90"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -315,6 +315,22 @@ void TestPadCommands::clickingThePictureSelectsTheRow()
     }
     QVERIFY(sentSoFar().isEmpty());
 
+    // From the keyboard: the ring starts on the pad picked, arrows move it, Space picks.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    picture->setFocus();
+    QTRY_COMPARE(picture->focusedRow(), 16);
+    QTest::keyClick(picture, Qt::Key_Right);
+    QTest::keyClick(picture, Qt::Key_Right);
+    QTest::keyClick(picture, Qt::Key_Left);
+    QTest::keyClick(picture, Qt::Key_Space);
+    QCOMPARE(window->pads()->selectedRows(), QList<int>{ 17 });
+    QTest::keyClick(picture, Qt::Key_Home);
+    QTest::keyClick(picture, Qt::Key_Left);
+    QTest::keyClick(picture, Qt::Key_Return);
+    QCOMPARE(window->pads()->selectedRows(), QList<int>{ 25 });
+    QVERIFY(picture->accessibleDescription().startsWith("Pad EXT2-Rim."));
+
     // A struck pad flashes, then goes out.
     ports->line().deliver(QByteArray::fromHex("992664"));
     ports->line().pump();
