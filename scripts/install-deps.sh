@@ -5,9 +5,10 @@
 set -euo pipefail
 
 case "${PADCRAFT_QT_MAJOR:-6}" in
-  # The kit library is an SQLite database, reached through Qt SQL's QSQLITE driver.
-  5) qt=(qtbase5-dev libqt5sql5-sqlite) ;;
-  6) qt=(qt6-base-dev libqt6sql6-sqlite) ;;
+  # The kit library is an SQLite database, reached through Qt SQL's QSQLITE driver; the
+  # translations are made with Qt's lupdate and lrelease.
+  5) qt=(qtbase5-dev libqt5sql5-sqlite qttools5-dev qttools5-dev-tools) ;;
+  6) qt=(qt6-base-dev libqt6sql6-sqlite qt6-tools-dev qt6-l10n-tools) ;;
   *) echo "PADCRAFT_QT_MAJOR must be 5 or 6" >&2; exit 2 ;;
 esac
 packages=(

@@ -3,8 +3,11 @@
 #include "window/mainwindow.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QTextStream>
+#include <QTranslator>
 
 namespace {
 
@@ -70,6 +73,21 @@ int main(int argc, char **argv)
     if (answeredWithoutWindow(argc, argv))
         return 0;
     QApplication app(argc, argv);
+    // The system's language, where a catalogue of it is built in; otherwise every text stays
+    // as written. Qt's own (the buttons of its dialogs) where the system has Qt's catalogues.
+    QTranslator ownTexts;
+    if (ownTexts.load(QLocale(), QStringLiteral("padcraft"), QStringLiteral("_"),
+                QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&ownTexts);
+    QTranslator qtTexts;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString qtCatalogues = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    const QString qtCatalogues = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+    if (!ownTexts.isEmpty()
+            && qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), qtCatalogues))
+        QCoreApplication::installTranslator(&qtTexts);
     // Desktops match the window to its launcher and icon by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.padcraft.Padcraft"));
     // Before the window: its constructor may already wait in a box (no MIDI ports, say).

@@ -5,6 +5,7 @@
 #include "model/kitfile.h"
 #include "model/sysex.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +18,16 @@
 #include <QUuid>
 #include <QVariant>
 #include <set>
+
+namespace {
+
+// The words of this file, for the translators.
+struct KitLibraryText
+{
+    Q_DECLARE_TR_FUNCTIONS(KitLibrary)
+};
+
+} // namespace
 
 namespace library {
 
@@ -124,7 +135,7 @@ bool KitLibrary::fail(const QString &what, const QString &reason)
 
 bool KitLibrary::failWrite(const QString &reason)
 {
-    return fail(QStringLiteral("The kit library %1 could not keep what was asked"), reason);
+    return fail(KitLibraryText::tr("The kit library %1 could not keep what was asked"), reason);
 }
 
 bool KitLibrary::open(const QString &path, int busyTimeoutMs)
@@ -134,30 +145,32 @@ bool KitLibrary::open(const QString &path, int busyTimeoutMs)
     openNotice.clear();
     migrationCopy.clear();
     filePath = QFileInfo(path).absoluteFilePath();
-    const QString cannotOpen = QStringLiteral("The kit library %1 cannot be opened");
+    const QString cannotOpen = KitLibraryText::tr("The kit library %1 cannot be opened");
 
     // Whatever is at the path that is not an SQLite file is someone's: never let the driver
     // near it.
     QFileInfo info(filePath);
     if (info.exists()) {
         if (!info.isFile())
-            return fail(cannotOpen, QStringLiteral("it is not a file"));
+            return fail(cannotOpen, KitLibraryText::tr("it is not a file"));
         QFile file(filePath);
         if (!file.open(QIODevice::ReadOnly))
             return fail(cannotOpen, file.errorString());
         const QByteArray head = file.read(16);
         if (!head.isEmpty() && !head.startsWith(QByteArray(sqliteMagic)))
             return fail(cannotOpen,
-                    QStringLiteral("it is not a kit library, or it is damaged; it was left as it "
-                                   "is"));
+                    KitLibraryText::tr(
+                            "it is not a kit library, or it is damaged; it was left as it "
+                            "is"));
     } else if (!QDir().mkpath(info.absolutePath())) {
-        return fail(QStringLiteral("The kit library %1 cannot be made"),
-                QStringLiteral("the folder %1 cannot be made")
+        return fail(KitLibraryText::tr("The kit library %1 cannot be made"),
+                KitLibraryText::tr("the folder %1 cannot be made")
                         .arg(QDir::toNativeSeparators(info.absolutePath())));
     }
 
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-        return fail(cannotOpen, QStringLiteral("Qt's SQLite driver (QSQLITE) is not installed"));
+        return fail(
+                cannotOpen, KitLibraryText::tr("Qt's SQLite driver (QSQLITE) is not installed"));
     const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
     const auto connect = [&](bool readOnly) {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
@@ -191,8 +204,8 @@ bool KitLibrary::open(const QString &path, int busyTimeoutMs)
             return fail(cannotOpen, reason);
         }
         mode = Access::ReadOnly;
-        openNotice = QStringLiteral("The kit library %1 was made by a newer Padcraft (library "
-                                    "version %2, this one knows %3); it is open read-only.")
+        openNotice = KitLibraryText::tr("The kit library %1 was made by a newer Padcraft (library "
+                                        "version %2, this one knows %3); it is open read-only.")
                              .arg(QDir::toNativeSeparators(filePath))
                              .arg(version)
                              .arg(schemaVersion);
@@ -209,8 +222,8 @@ bool KitLibrary::open(const QString &path, int busyTimeoutMs)
         if (hasTables) {
             close();
             return fail(cannotOpen,
-                    QStringLiteral("it is an SQLite database of another program; it was left "
-                                   "as it is"));
+                    KitLibraryText::tr("it is an SQLite database of another program; it was left "
+                                       "as it is"));
         }
     }
     // Readers never wait for a writer, and the editor and padcraft-cli can work at once.
@@ -232,8 +245,8 @@ bool KitLibrary::open(const QString &path, int busyTimeoutMs)
         return false;
     }
     if (!migrationCopy.isEmpty())
-        openNotice = QStringLiteral("The kit library %1 was brought up to date; the library as "
-                                    "it was is kept as %2.")
+        openNotice = KitLibraryText::tr("The kit library %1 was brought up to date; the library as "
+                                        "it was is kept as %2.")
                              .arg(QDir::toNativeSeparators(filePath),
                                      QDir::toNativeSeparators(migrationCopy));
     return true;
@@ -346,8 +359,8 @@ bool KitLibrary::keepCopyBeforeMigrating(int version)
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = QStringLiteral("%1.v%2-%3.bak").arg(filePath).arg(version).arg(n);
     if (!QFile::copy(filePath, copy))
-        return fail(QStringLiteral("The kit library %1 was not brought up to date"),
-                QStringLiteral("no copy of it could be made beside it, as %1, first")
+        return fail(KitLibraryText::tr("The kit library %1 was not brought up to date"),
+                KitLibraryText::tr("no copy of it could be made beside it, as %1, first")
                         .arg(QDir::toNativeSeparators(copy)));
     migrationCopy = copy;
     return true;
@@ -395,9 +408,9 @@ bool KitLibrary::record(const SeenKits &kits, int *newKits)
 {
     lastProblem.clear();
     if (mode != Access::ReadWrite)
-        return fail(QStringLiteral("The kit library %1 keeps nothing new"),
-                mode == Access::Closed ? QStringLiteral("it is not open")
-                                       : QStringLiteral("it is open read-only"));
+        return fail(KitLibraryText::tr("The kit library %1 keeps nothing new"),
+                mode == Access::Closed ? KitLibraryText::tr("it is not open")
+                                       : KitLibraryText::tr("it is open read-only"));
     if (!begin())
         return false;
     int added = 0;
@@ -558,7 +571,7 @@ ImportSummary KitLibrary::importPaths(const QStringList &paths,
         } else if (info.exists()) {
             files << info.absoluteFilePath();
         } else {
-            summary.unreadable << QStringLiteral("%1 (not found)").arg(path);
+            summary.unreadable << KitLibraryText::tr("%1 (not found)").arg(path);
         }
     }
     // The library's own files are no kits to import, wherever the folder is.
@@ -628,7 +641,7 @@ QList<LibraryEntry> KitLibrary::search(
         for (const QVariant &value : values)
             query.addBindValue(value);
         if (!query.exec() || !query.next()) {
-            fail(QStringLiteral("The kit library %1 could not be searched"),
+            fail(KitLibraryText::tr("The kit library %1 could not be searched"),
                     why(query.lastError()));
             return {};
         }
@@ -697,7 +710,8 @@ QList<LibraryEntry> KitLibrary::select(
         query.addBindValue(value);
     query.addBindValue(limit > 0 ? limit : -1); // SQLite: a negative limit is none
     if (!query.exec()) {
-        fail(QStringLiteral("The kit library %1 could not be searched"), why(query.lastError()));
+        fail(KitLibraryText::tr("The kit library %1 could not be searched"),
+                why(query.lastError()));
         return entries;
     }
     while (query.next()) {
@@ -738,18 +752,18 @@ std::optional<KitRecord> KitLibrary::kit(qint64 id)
     query.prepare(QStringLiteral("SELECT record FROM kits WHERE id = ?"));
     query.addBindValue(id);
     if (!query.exec()) {
-        fail(QStringLiteral("The kit library %1 could not be read"), why(query.lastError()));
+        fail(KitLibraryText::tr("The kit library %1 could not be read"), why(query.lastError()));
         return std::nullopt;
     }
     if (!query.next()) {
-        fail(QStringLiteral("The kit library %1 could not be read"),
-                QStringLiteral("it holds no kit %1").arg(id));
+        fail(KitLibraryText::tr("The kit library %1 could not be read"),
+                KitLibraryText::tr("it holds no kit %1").arg(id));
         return std::nullopt;
     }
     const QByteArray record = query.value(0).toByteArray();
     if (record.size() != KitRecord::Size) {
-        fail(QStringLiteral("The kit library %1 could not be read"),
-                QStringLiteral("kit %1 is damaged").arg(id));
+        fail(KitLibraryText::tr("The kit library %1 could not be read"),
+                KitLibraryText::tr("kit %1 is damaged").arg(id));
         return std::nullopt;
     }
     return decodeKitRecord(record);
@@ -764,16 +778,16 @@ std::optional<KitRecord> KitLibrary::sightingKit(qint64 sightingId)
     query.prepare(QStringLiteral("SELECT record, kind, slot FROM sightings WHERE id = ?"));
     query.addBindValue(sightingId);
     if (!query.exec() || !query.next()) {
-        fail(QStringLiteral("The kit library %1 could not be read"),
+        fail(KitLibraryText::tr("The kit library %1 could not be read"),
                 query.lastError().isValid()
                         ? why(query.lastError())
-                        : QStringLiteral("it holds no version %1").arg(sightingId));
+                        : KitLibraryText::tr("it holds no version %1").arg(sightingId));
         return std::nullopt;
     }
     const QByteArray record = query.value(0).toByteArray();
     if (record.size() != KitRecord::Size) {
-        fail(QStringLiteral("The kit library %1 could not be read"),
-                QStringLiteral("version %1 is damaged").arg(sightingId));
+        fail(KitLibraryText::tr("The kit library %1 could not be read"),
+                KitLibraryText::tr("version %1 is damaged").arg(sightingId));
         return std::nullopt;
     }
     KitRecord kit = decodeKitRecord(record);
@@ -795,7 +809,7 @@ QList<KitSighting> KitLibrary::sightings(qint64 id)
                                  "WHERE kit_id = ? ORDER BY last_seen DESC, id DESC"));
     query.addBindValue(id);
     if (!query.exec()) {
-        fail(QStringLiteral("The kit library %1 could not be read"), why(query.lastError()));
+        fail(KitLibraryText::tr("The kit library %1 could not be read"), why(query.lastError()));
         return found;
     }
     while (query.next()) {
@@ -825,7 +839,7 @@ QList<SlotVersion> KitLibrary::slotHistory(int model, int slot)
     query.addBindValue(model);
     query.addBindValue(slot);
     if (!query.exec()) {
-        fail(QStringLiteral("The kit library %1 could not be read"), why(query.lastError()));
+        fail(KitLibraryText::tr("The kit library %1 could not be read"), why(query.lastError()));
         return versions;
     }
     while (query.next()) {
@@ -856,8 +870,8 @@ bool KitLibrary::addTag(qint64 id, const QString &tag)
     if (trimmed.isEmpty())
         return true;
     if (mode != Access::ReadWrite)
-        return failWrite(mode == Access::Closed ? QStringLiteral("it is not open")
-                                                : QStringLiteral("it is open read-only"));
+        return failWrite(mode == Access::Closed ? KitLibraryText::tr("it is not open")
+                                                : KitLibraryText::tr("it is open read-only"));
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT OR IGNORE INTO tags (kit_id, tag, folded) SELECT id, ?, ? "
                                  "FROM kits WHERE id = ?"));
@@ -871,8 +885,8 @@ bool KitLibrary::removeTag(qint64 id, const QString &tag)
 {
     lastProblem.clear();
     if (mode != Access::ReadWrite)
-        return failWrite(mode == Access::Closed ? QStringLiteral("it is not open")
-                                                : QStringLiteral("it is open read-only"));
+        return failWrite(mode == Access::Closed ? KitLibraryText::tr("it is not open")
+                                                : KitLibraryText::tr("it is open read-only"));
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM tags WHERE kit_id = ? AND folded = ?"));
     query.addBindValue(id);
@@ -884,8 +898,8 @@ bool KitLibrary::setFavourite(qint64 id, bool favourite)
 {
     lastProblem.clear();
     if (mode != Access::ReadWrite)
-        return failWrite(mode == Access::Closed ? QStringLiteral("it is not open")
-                                                : QStringLiteral("it is open read-only"));
+        return failWrite(mode == Access::Closed ? KitLibraryText::tr("it is not open")
+                                                : KitLibraryText::tr("it is open read-only"));
     QSqlQuery query(db);
     query.prepare(QStringLiteral("UPDATE kits SET favourite = ? WHERE id = ?"));
     query.addBindValue(favourite ? 1 : 0);

@@ -5,12 +5,23 @@
 #include "model/sysex.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <algorithm>
+
+namespace {
+
+// The words of this file, for the translators.
+struct KitBackup
+{
+    Q_DECLARE_TR_FUNCTIONS(KitBackup)
+};
+
+} // namespace
 
 namespace {
 
@@ -23,7 +34,7 @@ constexpr int maxQuestionLines = 20;
 
 QString slotText(int slot)
 {
-    return QStringLiteral("kit %1").arg(slot + 1);
+    return KitBackup::tr("kit %1").arg(slot + 1);
 }
 
 } // namespace
@@ -54,7 +65,7 @@ QString backupFileName(int slot, int kitCount, const QString &kitName)
 
 QString countedKits(int count)
 {
-    return count == 1 ? QStringLiteral("1 kit") : QStringLiteral("%1 kits").arg(count);
+    return count == 1 ? KitBackup::tr("1 kit") : KitBackup::tr("%1 kits").arg(count);
 }
 
 RestorePlan planRestore(const QStringList &paths, int kitCount)
@@ -98,7 +109,7 @@ RestorePlan planRestore(const QStringList &paths, int kitCount)
         } else if (const std::optional<QList<KitRecord>> all = readAllKitsFile(bytes)) {
             if (all->size() > kitCount) {
                 plan.problems << shown
-                                + QStringLiteral(": holds %1, but the module has %2 kits")
+                                + KitBackup::tr(": holds %1, but the module has %2 kits")
                                           .arg(countedKits(int(all->size())))
                                           .arg(std::max(kitCount, 0));
                 continue;
@@ -112,7 +123,7 @@ RestorePlan planRestore(const QStringList &paths, int kitCount)
         for (const KitRecord &kit : kits) {
             if (kitCount <= 0 || kit.kitNumber >= quint32(kitCount)) {
                 plan.problems << shown
-                                + QStringLiteral(": for kit %1, but the module has %2 kits")
+                                + KitBackup::tr(": for kit %1, but the module has %2 kits")
                                           .arg(qint64(kit.kitNumber) + 1)
                                           .arg(std::max(kitCount, 0));
                 continue;
@@ -132,7 +143,7 @@ RestorePlan planRestore(const QStringList &paths, int kitCount)
                 return a.kit.kitNumber < b.kit.kitNumber;
             });
     if (plan.items.isEmpty() && plan.problems.isEmpty())
-        plan.problems << QStringLiteral("no kit files chosen");
+        plan.problems << KitBackup::tr("no kit files chosen");
     return plan;
 }
 
@@ -141,12 +152,12 @@ QString restoreQuestion(const RestorePlan &plan)
     QStringList lines;
     for (const RestoreItem &item : plan.items) {
         if (lines.size() == maxQuestionLines) {
-            lines << QStringLiteral("and %1 more").arg(plan.items.size() - maxQuestionLines);
+            lines << KitBackup::tr("and %1 more").arg(plan.items.size() - maxQuestionLines);
             break;
         }
-        lines << QStringLiteral("Kit %1 from ").arg(item.kit.kitNumber + 1)
+        lines << KitBackup::tr("Kit %1 from ").arg(item.kit.kitNumber + 1)
                         + QFileInfo(item.path).fileName();
     }
-    return QStringLiteral("These kits of the module will be overwritten:\n\n") + lines.join('\n')
-            + QStringLiteral("\n\nContinue?");
+    return KitBackup::tr("These kits of the module will be overwritten:\n\n") + lines.join('\n')
+            + KitBackup::tr("\n\nContinue?");
 }

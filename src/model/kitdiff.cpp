@@ -1,6 +1,17 @@
 #include "model/kitdiff.h"
 
 #include "model/kittext.h"
+#include <QCoreApplication>
+
+namespace {
+
+// The words of this file, for the translators.
+struct KitDifferences
+{
+    Q_DECLARE_TR_FUNCTIONS(KitDifferences)
+};
+
+} // namespace
 
 namespace {
 
@@ -16,16 +27,16 @@ QString KitDifference::line() const
     QString title;
     switch (field) {
     case Field::Name:
-        title = QStringLiteral("Kit name");
+        title = KitDifferences::tr("Kit name");
         break;
     case Field::FxType:
-        title = QStringLiteral("Effect type");
+        title = KitDifferences::tr("Effect type");
         break;
     case Field::FxLevel:
-        title = QStringLiteral("Effect level");
+        title = KitDifferences::tr("Effect level");
         break;
     case Field::FxTime:
-        title = QStringLiteral("Effect time");
+        title = KitDifferences::tr("Effect time");
         break;
     case Field::Pad:
         title = QLatin1String(padTitles[std::size_t(row)]) + ' ' + kitColumnTitle(column);

@@ -4,8 +4,19 @@
 #include "model/sysex.h"
 #include "model/voicecodes.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 #include <algorithm>
+
+namespace {
+
+// The words of this file, for the translators.
+struct PadEdits
+{
+    Q_DECLARE_TR_FUNCTIONS(PadEdits)
+};
+
+} // namespace
 
 namespace {
 
@@ -106,11 +117,10 @@ std::optional<QList<PadRecord>> padsFromText(
                     == 0)
         lines.removeFirst();
     if (lines.isEmpty() || lines.size() > padRowCount) {
-        *problem = lines.isEmpty()
-                ? QStringLiteral("The clipboard holds no pads.")
-                : QStringLiteral("The clipboard holds %1 rows; a kit has %2 pads.")
-                          .arg(lines.size())
-                          .arg(padRowCount);
+        *problem = lines.isEmpty() ? PadEdits::tr("The clipboard holds no pads.")
+                                   : PadEdits::tr("The clipboard holds %1 rows; a kit has %2 pads.")
+                                             .arg(lines.size())
+                                             .arg(padRowCount);
         return std::nullopt;
     }
     QList<PadRecord> pads;
@@ -119,11 +129,11 @@ std::optional<QList<PadRecord>> padsFromText(
         if (fields.size() == kitColumnCount + 1)
             fields.removeFirst(); // the pad's name: where it goes is the selection's to say
         const auto bad = [&](int column, const QString &why) {
-            *problem = QStringLiteral("Row %1, %2: %3").arg(i + 1).arg(kitColumnTitle(column), why);
+            *problem = PadEdits::tr("Row %1, %2: %3").arg(i + 1).arg(kitColumnTitle(column), why);
             return std::nullopt;
         };
         if (fields.size() != kitColumnCount) {
-            *problem = QStringLiteral("Row %1 has %2 values; a pad has %3 (GROUP to FX SEND).")
+            *problem = PadEdits::tr("Row %1 has %2 values; a pad has %3 (GROUP to FX SEND).")
                                .arg(i + 1)
                                .arg(fields.size())
                                .arg(kitColumnCount);
@@ -133,16 +143,16 @@ std::optional<QList<PadRecord>> padsFromText(
         const QString groupText = fields[GroupColumn].trimmed();
         const int group = nameIndex(catalog.groupNames, groupText);
         if (group < 0)
-            return bad(GroupColumn, QStringLiteral("\"%1\" is no group.").arg(groupText));
+            return bad(GroupColumn, PadEdits::tr("\"%1\" is no group.").arg(groupText));
         pad.group = quint8(group);
         const QString voiceText = fields[VoiceColumn].trimmed();
         const int voice = nameIndex(catalog.voiceNames[size_t(group)], voiceText);
         if (voice < 0)
             return bad(VoiceColumn,
                     catalog.soundNamesLoaded
-                            ? QStringLiteral("\"%1\" is no voice of %2.").arg(voiceText, groupText)
-                            : QStringLiteral("voices are named only once the module's voice names "
-                                             "are read."));
+                            ? PadEdits::tr("\"%1\" is no voice of %2.").arg(voiceText, groupText)
+                            : PadEdits::tr("voices are named only once the module's voice names "
+                                           "are read."));
         pad.voice = quint16(voice);
         for (int column = PitchColumn; column < kitColumnCount; ++column) {
             const ShownRange range = shownRange(column);
@@ -150,7 +160,7 @@ std::optional<QList<PadRecord>> padsFromText(
             const int value = fields[column].trimmed().toInt(&ok);
             if (!ok || value < range.least || value > range.most)
                 return bad(column,
-                        QStringLiteral("\"%1\" is not a number from %2 to %3.")
+                        PadEdits::tr("\"%1\" is not a number from %2 to %3.")
                                 .arg(fields[column].trimmed())
                                 .arg(range.least)
                                 .arg(range.most));
@@ -166,13 +176,13 @@ std::optional<QList<std::pair<int, PadRecord>>> placePads(
 {
     std::sort(rows.begin(), rows.end());
     if (rows.isEmpty() || pads.isEmpty()) {
-        *problem = rows.isEmpty() ? QStringLiteral("Select the rows to paste onto.")
-                                  : QStringLiteral("The clipboard holds no pads.");
+        *problem = rows.isEmpty() ? PadEdits::tr("Select the rows to paste onto.")
+                                  : PadEdits::tr("The clipboard holds no pads.");
         return std::nullopt;
     }
     if (pads.size() != 1 && pads.size() != rows.size()) {
-        *problem = QStringLiteral("%1 pads cannot be pasted onto %2 rows: select one row for "
-                                  "each pad, or copy one pad to fill them all.")
+        *problem = PadEdits::tr("%1 pads cannot be pasted onto %2 rows: select one row for "
+                                "each pad, or copy one pad to fill them all.")
                            .arg(pads.size())
                            .arg(rows.size());
         return std::nullopt;

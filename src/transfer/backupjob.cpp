@@ -23,7 +23,7 @@ void BackupJob::kitRead(const QByteArray &record)
     const QString path =
             QDir(folder).filePath(backupFileName(currentIndex(), total(), kitName(kit)));
     if (writeKitFile(path, kit) != FileWrite::Written)
-        return fail(QStringLiteral("Kit %1 could not be written to %2.")
+        return fail(tr("Kit %1 could not be written to %2.")
                             .arg(currentIndex() + 1)
                             .arg(QDir::toNativeSeparators(path)));
     emit kitMoved(MovedKit{ kit, currentIndex(), false, path, false });
@@ -35,14 +35,14 @@ QString BackupJob::report() const
     const QString where = QDir::toNativeSeparators(folder);
     switch (result()) {
     case Result::Succeeded:
-        return countedKits(doneCount()) + QStringLiteral(" saved to ") + where + '.';
+        return countedKits(doneCount()) + tr(" saved to ") + where + '.';
     case Result::Cancelled:
-        return QStringLiteral("Backup cancelled: %1 of ").arg(doneCount()) + countedKits(total())
-                + QStringLiteral(" saved to ") + where + '.';
+        return tr("Backup cancelled: %1 of ").arg(doneCount()) + countedKits(total())
+                + tr(" saved to ") + where + '.';
     case Result::Failed:
     case Result::Running:
         break;
     }
-    return QStringLiteral("Backup stopped: %1 of ").arg(doneCount()) + countedKits(total())
-            + QStringLiteral(" saved to ") + where + '.';
+    return tr("Backup stopped: %1 of ").arg(doneCount()) + countedKits(total()) + tr(" saved to ")
+            + where + '.';
 }

@@ -75,22 +75,19 @@ void KitJob::transferEnded(QWorkThread::Outcome transfer, const QByteArray &data
     case QWorkThread::Outcome::Completed:
         break;
     case QWorkThread::Outcome::TimedOut:
-        return readFailed(QStringLiteral("the transfer timed out"));
+        return readFailed(tr("the transfer timed out"));
     case QWorkThread::Outcome::Garbled:
-        return readFailed(QStringLiteral("the module sent damaged data"));
+        return readFailed(tr("the module sent damaged data"));
     case QWorkThread::Outcome::OutOfStep:
-        return readFailed(QStringLiteral("the module's replies got out of step"));
+        return readFailed(tr("the module's replies got out of step"));
     case QWorkThread::Outcome::Stopped:
-        return fail(QStringLiteral("Kit %1 could not be read: the transfer was stopped.")
-                            .arg(slot + 1));
+        return fail(tr("Kit %1 could not be read: the transfer was stopped.").arg(slot + 1));
     }
     if (data.size() != KitRecord::Size)
-        return readFailed(QStringLiteral("%1 bytes came instead of %2")
-                                  .arg(data.size())
-                                  .arg(KitRecord::Size));
+        return readFailed(tr("%1 bytes came instead of %2").arg(data.size()).arg(KitRecord::Size));
     // A backup of bytes that no kit file reader takes could never be restored.
     if (!hasKitMagic(data))
-        return readFailed(QStringLiteral("what came is not a kit"));
+        return readFailed(tr("what came is not a kit"));
     answerTimer->stop();
     waiting = Waiting::Nothing;
     kitRead(data);
@@ -105,8 +102,7 @@ void KitJob::saveAnswered(bool ok)
     if (ok)
         kitSaved();
     else
-        fail(QStringLiteral("Kit %1 could not be saved: the module reported a failure.")
-                        .arg(slot + 1));
+        fail(tr("Kit %1 could not be saved: the module reported a failure.").arg(slot + 1));
 }
 
 void KitJob::readFailed(const QString &reason)
@@ -116,19 +112,19 @@ void KitJob::readFailed(const QString &reason)
     if (cancelRequested)
         return finish(Result::Cancelled);
     if (readAttempts < 2) {
-        emit logLine(QStringLiteral("Kit %1: %2; reading it again.").arg(slot + 1).arg(reason));
+        emit logLine(tr("Kit %1: %2; reading it again.").arg(slot + 1).arg(reason));
         return requestRead();
     }
-    fail(QStringLiteral("Kit %1 could not be read: %2.").arg(slot + 1).arg(reason));
+    fail(tr("Kit %1 could not be read: %2.").arg(slot + 1).arg(reason));
 }
 
 void KitJob::answerTimedOut()
 {
     if (waiting == Waiting::TransferStart) {
-        readFailed(QStringLiteral("the module did not answer"));
+        readFailed(tr("the module did not answer"));
     } else if (waiting == Waiting::SaveResult) {
         waiting = Waiting::Nothing;
-        fail(QStringLiteral("Kit %1 could not be saved: the module did not answer.").arg(slot + 1));
+        fail(tr("Kit %1 could not be saved: the module did not answer.").arg(slot + 1));
     }
 }
 

@@ -16,6 +16,6 @@ void ReadKitJob::kitRead(const QByteArray &bytes)
 
 QString ReadKitJob::report() const
 {
-    return result() == Result::Succeeded ? QStringLiteral("Kit %1 read.").arg(slot + 1)
-                                         : QStringLiteral("Kit %1 not read.").arg(slot + 1);
+    return result() == Result::Succeeded ? tr("Kit %1 read.").arg(slot + 1)
+                                         : tr("Kit %1 not read.").arg(slot + 1);
 }

@@ -23,11 +23,11 @@ void RestoreJob::kitRead(const QByteArray &record)
     const int kit = slotOf(currentIndex()) + 1;
     const QString difference = kitDifference(sent, record);
     if (!difference.isEmpty())
-        return fail(QStringLiteral("Kit %1 was saved, but the module holds something else "
-                                   "(%2 differs).")
+        return fail(tr("Kit %1 was saved, but the module holds something else "
+                       "(%2 differs).")
                             .arg(kit)
                             .arg(difference));
-    emit logLine(QStringLiteral("Kit %1 restored and verified.").arg(kit));
+    emit logLine(tr("Kit %1 restored and verified.").arg(kit));
     const RestoreItem &item = items[currentIndex()];
     emit kitMoved(
             MovedKit{ item.kit, slotOf(currentIndex()), true, item.path, item.fromAllKitsFile });
@@ -38,14 +38,14 @@ QString RestoreJob::report() const
 {
     switch (result()) {
     case Result::Succeeded:
-        return countedKits(doneCount()) + QStringLiteral(" restored and verified.");
+        return countedKits(doneCount()) + tr(" restored and verified.");
     case Result::Cancelled:
-        return QStringLiteral("Restore cancelled: %1 of ").arg(doneCount()) + countedKits(total())
-                + QStringLiteral(" restored and verified.");
+        return tr("Restore cancelled: %1 of ").arg(doneCount()) + countedKits(total())
+                + tr(" restored and verified.");
     case Result::Failed:
     case Result::Running:
         break;
     }
-    return QStringLiteral("Restore stopped: %1 of ").arg(doneCount()) + countedKits(total())
-            + QStringLiteral(" restored and verified.");
+    return tr("Restore stopped: %1 of ").arg(doneCount()) + countedKits(total())
+            + tr(" restored and verified.");
 }

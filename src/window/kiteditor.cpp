@@ -51,10 +51,10 @@ KitEditor::KitEditor(Ui_MainWindow *form, ModuleSession *moduleSession, ModulePo
     connect(undoStack, &QUndoStack::canRedoChanged, ui->actionRedo, &QAction::setEnabled);
     // The menu says "Undo"; what it would undo is in its tip.
     connect(undoStack, &QUndoStack::undoTextChanged, this, [this](const QString &text) {
-        ui->actionUndo->setStatusTip(text.isEmpty() ? QString() : QStringLiteral("Undo ") + text);
+        ui->actionUndo->setStatusTip(text.isEmpty() ? QString() : tr("Undo ") + text);
     });
     connect(undoStack, &QUndoStack::redoTextChanged, this, [this](const QString &text) {
-        ui->actionRedo->setStatusTip(text.isEmpty() ? QString() : QStringLiteral("Redo ") + text);
+        ui->actionRedo->setStatusTip(text.isEmpty() ? QString() : tr("Redo ") + text);
     });
     connect(undoStack, &QUndoStack::indexChanged, this, [this] { document.historyMoved(); });
 
@@ -138,8 +138,7 @@ bool KitEditor::hasUnsavedEdits() const
 bool KitEditor::mayReplaceKit()
 {
     return !hasUnsavedEdits()
-            || box::confirm(
-                    window, QStringLiteral("question"), QStringLiteral("Discard unsaved changes?"));
+            || box::confirm(window, tr("question"), tr("Discard unsaved changes?"));
 }
 
 void KitEditor::buildKitRecord()
@@ -336,20 +335,20 @@ void KitEditor::putEffect(Effect effect, int value)
         if (value < 0 || value >= effectTypeCount)
             return;
         session->send(sysex::effectType(quint8(value)));
-        emit logLine(QStringLiteral("fx type: ") + ui->typeComboBox->currentText());
+        emit logLine(tr("fx type: ") + ui->typeComboBox->currentText());
         return;
     }
     case Effect::Level:
         unmarkDifference(ui->levSpinBox);
         ui->levSpinBox->setValue(value);
         session->send(sysex::effectLevel(quint8(value)));
-        emit logLine(QStringLiteral("fx level: ") + QString::number(value));
+        emit logLine(tr("fx level: ") + QString::number(value));
         return;
     case Effect::Time:
         unmarkDifference(ui->timeSpinBox);
         ui->timeSpinBox->setValue(value);
         session->send(sysex::effectTime(quint8(value)));
-        emit logLine(QStringLiteral("fx time: ") + QString::number(value));
+        emit logLine(tr("fx time: ") + QString::number(value));
         return;
     }
 }
@@ -429,8 +428,8 @@ void KitEditor::markDifferences(const KitRecord &kit, const QString &name)
         }
     }
     const int count = int(differences.size());
-    emit logLine((count == 0                  ? QStringLiteral("No differences")
-                                 : count == 1 ? QStringLiteral("1 difference")
-                                              : QStringLiteral("%1 differences").arg(count))
-            + QStringLiteral(" with ") + name);
+    emit logLine((count == 0                  ? tr("No differences")
+                                 : count == 1 ? tr("1 difference")
+                                              : tr("%1 differences").arg(count))
+            + tr(" with ") + name);
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kitFileFilter = QStringLiteral("kit file(*.kit)");
 const QString recentKey = QStringLiteral("files/recent");
 
 } // namespace
@@ -49,7 +48,7 @@ QString KitFiles::droppedKitFile(const QMimeData *data)
 void KitFiles::open()
 {
     const QString fileName = questions->askOne(
-            FileQuestion::Kind::OpenFile, QStringLiteral("Open kit file... "), kitFileFilter);
+            FileQuestion::Kind::OpenFile, tr("Open kit file... "), tr("kit file(*.kit)"));
     if (!fileName.isEmpty())
         openKitFile(fileName);
 }
@@ -59,12 +58,12 @@ std::optional<KitRecord> KitFiles::readKitFileOrSay(const QString &fileName)
     questions->setLastFolder(QFileInfo(fileName).absolutePath());
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        box::critical(window, QStringLiteral("error"), QStringLiteral("File open error!"));
+        box::critical(window, tr("error"), tr("File open error!"));
         return std::nullopt;
     }
     const std::optional<KitRecord> kit = readKitFile(file);
     if (!kit)
-        box::critical(window, QStringLiteral("error"), QStringLiteral("Error kit file!"));
+        box::critical(window, tr("error"), tr("Error kit file!"));
     return kit;
 }
 
@@ -75,20 +74,20 @@ void KitFiles::openKitFile(const QString &fileName)
     if (!kit || !editor->mayReplaceKit())
         return;
     editor->kitDocument().currentKit = *kit;
-    emit logLine(QStringLiteral("Kit file read ok."));
+    emit logLine(tr("Kit file read ok."));
     emit kitsSeen({ { *kit,
             library::KitSighting::kitFile(
                     QFileInfo(fileName).absoluteFilePath(), QDateTime::currentDateTime()) } });
     emit kitFromSlotShown(int(editor->kitDocument().currentKit.kitNumber));
     editor->showKitRecord();
     rememberRecentFile(fileName);
-    box::information(window, QStringLiteral("info"), QStringLiteral("File load ok!"));
+    box::information(window, tr("info"), tr("File load ok!"));
 }
 
 void KitFiles::save()
 {
     const QString fileName = questions->askOne(
-            FileQuestion::Kind::SaveFile, QStringLiteral("Save to... "), kitFileFilter);
+            FileQuestion::Kind::SaveFile, tr("Save to... "), tr("kit file(*.kit)"));
     if (fileName.isEmpty())
         return;
     questions->setLastFolder(QFileInfo(fileName).absolutePath());
@@ -96,11 +95,10 @@ void KitFiles::save()
     editor->buildKitRecord();
     switch (writeKitFile(fileName, editor->kitDocument().currentKit)) {
     case FileWrite::OpenFailed:
-        box::critical(window, QStringLiteral("error"), QStringLiteral("File open error!"));
+        box::critical(window, tr("error"), tr("File open error!"));
         break;
     case FileWrite::WriteFailed:
-        box::critical(window, QStringLiteral("error"),
-                QStringLiteral("File write error! The kit was not saved."));
+        box::critical(window, tr("error"), tr("File write error! The kit was not saved."));
         break;
     case FileWrite::Written:
         editor->savedToFile();
@@ -108,7 +106,7 @@ void KitFiles::save()
                 library::KitSighting::kitFile(
                         QFileInfo(fileName).absoluteFilePath(), QDateTime::currentDateTime()) } });
         rememberRecentFile(fileName);
-        box::information(window, QStringLiteral("info"), QStringLiteral("Current kit save ok!"));
+        box::information(window, tr("info"), tr("Current kit save ok!"));
         break;
     }
 }
@@ -133,7 +131,7 @@ void KitFiles::fillRecentMenu()
         if (QFileInfo(path).isFile())
             recent << path;
         else
-            emit logLine(QStringLiteral("Kit file not found, removed from Open Recent: ") + path);
+            emit logLine(tr("Kit file not found, removed from Open Recent: ") + path);
     }
     if (recent != remembered)
         settings->setValue(recentKey, recent);
@@ -148,13 +146,13 @@ void KitFiles::fillRecentMenu()
         entry->setToolTip(path);
     }
     if (recent.isEmpty())
-        menu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+        menu->addAction(tr("(none)"))->setEnabled(false);
 }
 
 void KitFiles::compare()
 {
-    const QString fileName = questions->askOne(FileQuestion::Kind::OpenFile,
-            QStringLiteral("Compare with kit file... "), QStringLiteral("kit file(*.kit)"));
+    const QString fileName = questions->askOne(
+            FileQuestion::Kind::OpenFile, tr("Compare with kit file... "), tr("kit file(*.kit)"));
     if (fileName.isEmpty())
         return;
     const std::optional<KitRecord> kit = readKitFileOrSay(fileName);

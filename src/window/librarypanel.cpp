@@ -128,8 +128,7 @@ bool LibraryPanel::open(const QString &path)
 {
     if (!store.open(path)) {
         status->setText(store.problem());
-        emit logLine(
-                store.problem() + QStringLiteral(". The editor works on without the library."));
+        emit logLine(store.problem() + tr(". The editor works on without the library."));
         return false;
     }
     if (!store.notice().isEmpty())
@@ -189,7 +188,7 @@ void LibraryPanel::refresh()
     QString count = total == 1 ? tr("1 kit") : tr("%1 kits").arg(total);
     if (found.size() < total)
         count = tr("%1, the %2 seen last shown; type to narrow").arg(count).arg(found.size());
-    status->setText(store.isWritable() ? count : count + QStringLiteral(" (read-only)"));
+    status->setText(store.isWritable() ? count : count + tr(" (read-only)"));
 }
 
 qint64 LibraryPanel::currentId() const
@@ -323,18 +322,17 @@ void LibraryPanel::exportKit(qint64 id)
     const std::optional<KitRecord> kit = kitOrSay(id);
     if (!kit)
         return;
-    const QString fileName = questions->askOne(FileQuestion::Kind::SaveFile,
-            tr("Export kit file... "), QStringLiteral("kit file(*.kit)"));
+    const QString fileName = questions->askOne(
+            FileQuestion::Kind::SaveFile, tr("Export kit file... "), tr("kit file(*.kit)"));
     if (fileName.isEmpty())
         return;
     questions->setLastFolder(QFileInfo(fileName).absolutePath());
     switch (writeKitFile(fileName, *kit)) {
     case FileWrite::OpenFailed:
-        box::critical(window, QStringLiteral("error"), QStringLiteral("File open error!"));
+        box::critical(window, tr("error"), tr("File open error!"));
         return;
     case FileWrite::WriteFailed:
-        box::critical(window, QStringLiteral("error"),
-                QStringLiteral("File write error! The kit was not saved."));
+        box::critical(window, tr("error"), tr("File write error! The kit was not saved."));
         return;
     case FileWrite::Written:
         break;
@@ -355,7 +353,7 @@ void LibraryPanel::slotHistoryOfShownKit()
     }
     const int slot = ui->kitComboBox->currentIndex();
     if (slot < 0) {
-        box::warning(window, QStringLiteral("warn"), tr("No kit selected!"));
+        box::warning(window, tr("warn"), tr("No kit selected!"));
         return;
     }
     showSlotHistory(model, slot);

@@ -49,7 +49,7 @@ ModuleCommands::ModuleCommands(Ui_MainWindow *form, ModuleSession *moduleSession
     connect(session, &ModuleSession::unaskedIdentifyReply, this,
             &ModuleCommands::handleUnaskedIdentifyReply);
     connect(session, &ModuleSession::identifyUnanswered, this,
-            [this] { emit logLine(QStringLiteral("The module did not answer.")); });
+            [this] { emit logLine(tr("The module did not answer.")); });
     connect(session, &ModuleSession::transferStarting, this,
             [this](const sysex::TransferHeader &header) {
                 dumpTag = header.dumpTag;
@@ -67,12 +67,10 @@ ModuleCommands::ModuleCommands(Ui_MainWindow *form, ModuleSession *moduleSession
             [this](bool ok) { handleResult(ok, true); });
     connect(session, &ModuleSession::applyAnswered, this,
             [this](bool ok) { handleResult(ok, false); });
-    connect(session, &ModuleSession::resetAnswered, this, [this] {
-        box::information(window, QStringLiteral("INFORMATION"), QStringLiteral("Device reset ok."));
-    });
-    connect(workThread, &QWorkThread::readingAgain, this, [this] {
-        emit logLine(QStringLiteral("The module's replies got out of step; reading again."));
-    });
+    connect(session, &ModuleSession::resetAnswered, this,
+            [this] { box::information(window, tr("INFORMATION"), tr("Device reset ok.")); });
+    connect(workThread, &QWorkThread::readingAgain, this,
+            [this] { emit logLine(tr("The module's replies got out of step; reading again.")); });
     connect(ui->kitComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ModuleCommands::kitChosen);
     connect(ui->action_data, &QAction::triggered, this, &ModuleCommands::refreshData);
@@ -142,7 +140,7 @@ void ModuleCommands::stopTransfer()
     if (!session->stopTransfer())
         return;
     progressBar->hide();
-    emit logLine(QStringLiteral("Transfer stopped."));
+    emit logLine(tr("Transfer stopped."));
 }
 
 bool ModuleCommands::refusedWhileTransferring()
@@ -150,7 +148,7 @@ bool ModuleCommands::refusedWhileTransferring()
     // A backup or restore reads and saves kits of its own between its transfers.
     if (!session->busy())
         return false;
-    box::warning(window, QStringLiteral("warn"), tr("Transferring..."));
+    box::warning(window, tr("warn"), tr("Transferring..."));
     return true;
 }
 
@@ -198,7 +196,7 @@ void ModuleCommands::refreshData()
     const int index = ui->kitComboBox->currentIndex();
     if (index < 0) {
         // Index -1 would go out as FF, which is no SysEx data byte.
-        box::warning(window, QStringLiteral("warn"), tr("No kit selected!"));
+        box::warning(window, tr("warn"), tr("No kit selected!"));
         return;
     }
     if (!editor->mayReplaceKit() || refusedWhileTransferring())
@@ -212,8 +210,8 @@ void ModuleCommands::saveAllKits()
     // waiting for a file that never comes.
     if (refusedWhileTransferring())
         return;
-    const QString fileName = questions->askOne(FileQuestion::Kind::SaveFile,
-            tr("Select a file to save..."), QStringLiteral("kit file(*.kit)"));
+    const QString fileName = questions->askOne(
+            FileQuestion::Kind::SaveFile, tr("Select a file to save..."), tr("kit file(*.kit)"));
     if (fileName.isEmpty())
         return;
     questions->setLastFolder(QFileInfo(fileName).absolutePath());
@@ -237,7 +235,7 @@ void ModuleCommands::saveKit()
     }
     if (ui->targetComboBox->currentIndex() < 0) {
         // Index -1 would go out as slot FFFFFFFF.
-        box::warning(window, QStringLiteral("warn"), tr("No target kit to save into!"));
+        box::warning(window, tr("warn"), tr("No target kit to save into!"));
         return;
     }
     editor->buildKitRecord();
@@ -252,8 +250,8 @@ void ModuleCommands::connectModule()
     if (refusedWhileTransferring())
         return;
     if (!ports->inputOpen() || !ports->outputOpen()) {
-        emit logLine(QStringLiteral("Connect needs an open MIDI input and output; choose the "
-                                    "module's ports in the Device group."));
+        emit logLine(tr("Connect needs an open MIDI input and output; choose the "
+                        "module's ports in the Device group."));
         return;
     }
     // The answer reads kit 1 into the table.
@@ -289,17 +287,17 @@ void ModuleCommands::handleResult(bool ok, bool isSave)
                     library::KitSighting::moduleSave(session->identity().model,
                             int(savedKit->kitNumber), QDateTime::currentDateTime()) } });
         savedKit.reset();
-        emit logLine(ok ? QStringLiteral("Save ok.") : QStringLiteral("Save fail."));
+        emit logLine(ok ? tr("Save ok.") : tr("Save fail."));
         if (ok)
             box::information(window, tr("info"), tr("Save ok!"));
         else
             box::critical(window, tr("error"), tr("Save fail!"));
     } else {
-        emit logLine(ok ? QStringLiteral("Apply Ok.") : QStringLiteral("Apply Fail."));
+        emit logLine(ok ? tr("Apply Ok.") : tr("Apply Fail."));
         if (ok)
-            box::information(window, QStringLiteral("info"), tr("Apply ok!"));
+            box::information(window, tr("info"), tr("Apply ok!"));
         else
-            box::critical(window, QStringLiteral("error"), tr("Apply fail!"));
+            box::critical(window, tr("error"), tr("Apply fail!"));
     }
 }
 
@@ -330,10 +328,9 @@ void ModuleCommands::handleIdentifyReply(const sysex::ModuleIdentity &heard)
 
     const sysex::DeviceInfo info = heard.info();
     ui->verLineEdit->setText(QString::number(info.kitVersion));
-    emit logLine(QStringLiteral("Kit version: ") + QString::number(info.kitVersion));
-    emit logLine(
-            QStringLiteral("Total preset kit numbers: ") + QString::number(info.presetKitCount));
-    emit logLine(QStringLiteral("Generate time: ") + QString::fromUtf8(info.generateTime));
+    emit logLine(tr("Kit version: ") + QString::number(info.kitVersion));
+    emit logLine(tr("Total preset kit numbers: ") + QString::number(info.presetKitCount));
+    emit logLine(tr("Generate time: ") + QString::fromUtf8(info.generateTime));
 
     // A larger count from a confused module must not freeze the editor filling the lists.
     const int listed = std::min(heard.kitCount, sysex::maxKitCount);
@@ -356,8 +353,8 @@ void ModuleCommands::handleUnaskedIdentifyReply(const sysex::ModuleIdentity &hea
 {
     // Another program asked the module who it is. What is being edited stays; only a module
     // that now answers differently leaves the window no longer connected to what it shows.
-    emit logLine(QStringLiteral("An Identify reply came that this window did not ask for; the kit "
-                                "stays as it is."));
+    emit logLine(tr("An Identify reply came that this window did not ask for; the kit "
+                    "stays as it is."));
     const sysex::ModuleIdentity &known = session->identity();
     if (known.model == -1)
         return;
@@ -365,8 +362,8 @@ void ModuleCommands::handleUnaskedIdentifyReply(const sysex::ModuleIdentity &hea
         return;
     session->forgetModel();
     modelLabel->clear();
-    emit logLine(QStringLiteral("The module now answers as another model or with another number of "
-                                "kits; press Connect to read it again."));
+    emit logLine(tr("The module now answers as another model or with another number of "
+                    "kits; press Connect to read it again."));
 }
 
 void ModuleCommands::transferEnded(
@@ -378,20 +375,20 @@ void ModuleCommands::transferEnded(
     case QWorkThread::Outcome::Stopped: // reported where it was stopped
         return;
     case QWorkThread::Outcome::TimedOut:
-        box::critical(window, QStringLiteral("error"), tr("Transfer timed out!"));
+        box::critical(window, tr("error"), tr("Transfer timed out!"));
         return;
     case QWorkThread::Outcome::Garbled:
-        box::critical(window, QStringLiteral("error"), tr("Transfer failed: damaged data!"));
+        box::critical(window, tr("error"), tr("Transfer failed: damaged data!"));
         return;
     case QWorkThread::Outcome::OutOfStep:
-        box::critical(window, QStringLiteral("error"),
-                tr("Transfer failed: the module's replies got out of step!"));
+        box::critical(
+                window, tr("error"), tr("Transfer failed: the module's replies got out of step!"));
         return;
     }
 
     if (request.kind == ReadRequest::Kind::OneKit) {
         if (data.size() != KitRecord::Size) {
-            box::critical(window, QStringLiteral("error"), tr("Error byte number!"));
+            box::critical(window, tr("error"), tr("Error byte number!"));
             return;
         }
         editor->kitDocument().currentKit = decodeKitRecord(data);
@@ -399,12 +396,12 @@ void ModuleCommands::transferEnded(
                 library::KitSighting::moduleRead(session->identity().model, request.kitIndex,
                         QDateTime::currentDateTime()) } });
         editor->showKitRecord();
-        emit logLine(QStringLiteral("Kit ") + QString::number(ui->kitComboBox->currentIndex() + 1)
-                + QStringLiteral(" Load OK"));
+        emit logLine(
+                tr("Kit ") + QString::number(ui->kitComboBox->currentIndex() + 1) + tr(" Load OK"));
     } else if (request.kind == ReadRequest::Kind::AllKits) {
         // A backup with missing bytes must not pass for a whole one.
         if (data.size() != session->worker()->requestedBytes()) {
-            box::critical(window, QStringLiteral("error"), tr("Error byte number!"));
+            box::critical(window, tr("error"), tr("Error byte number!"));
             return;
         }
         AllKitsFileInfo info;
@@ -415,11 +412,10 @@ void ModuleCommands::transferEnded(
         info.salt = allKitsSalt();
         switch (writeWholeFile(allKitsFileName, allKitsFile(data, info))) {
         case FileWrite::OpenFailed:
-            box::critical(window, QStringLiteral("error"),
-                    tr("Fail to open file %1").arg(allKitsFileName));
+            box::critical(window, tr("error"), tr("Fail to open file %1").arg(allKitsFileName));
             return;
         case FileWrite::WriteFailed:
-            box::critical(window, QStringLiteral("error"),
+            box::critical(window, tr("error"),
                     tr("Fail to write file %1! The kits were not saved.").arg(allKitsFileName));
             return;
         case FileWrite::Written:
@@ -435,7 +431,7 @@ void ModuleCommands::transferEnded(
             seen.append({ kit, library::KitSighting::allKitsFile(path, i, info.savedAt) });
         }
         emit kitsSeen(seen);
-        box::information(window, QStringLiteral("info"), tr("Save all kits ok!"));
+        box::information(window, tr("info"), tr("Save all kits ok!"));
     }
 }
 
@@ -466,15 +462,15 @@ void ModuleCommands::restoreKits()
 {
     if (!kitJobMayStart())
         return;
-    const QStringList chosen = questions->ask(FileQuestion::Kind::KitFiles,
-            QStringLiteral("Restore kits from..."), QStringLiteral("kit file(*.kit)"));
+    const QStringList chosen = questions->ask(
+            FileQuestion::Kind::KitFiles, tr("Restore kits from..."), tr("kit file(*.kit)"));
     if (chosen.isEmpty())
         return;
     questions->setLastFolder(QFileInfo(chosen.first()).absolutePath());
     const RestorePlan plan = planRestore(chosen, session->identity().kitCount);
     if (!plan.problems.isEmpty()) {
-        box::critical(window, QStringLiteral("error"),
-                tr("Nothing was restored:\n\n") + plan.problems.join('\n'));
+        box::critical(
+                window, tr("error"), tr("Nothing was restored:\n\n") + plan.problems.join('\n'));
         return;
     }
     // The module's kit that holds the live edits is overwritten, and the edits with it.
@@ -532,9 +528,9 @@ void ModuleCommands::endKitJob(KitJob *job, QProgressDialog *progress)
         emit logLine(failure);
     emit logLine(report);
     if (result == KitJob::Result::Succeeded)
-        box::information(window, QStringLiteral("info"), report);
+        box::information(window, tr("info"), report);
     else if (result == KitJob::Result::Failed)
-        box::critical(window, QStringLiteral("error"), failure + "\n\n" + report);
+        box::critical(window, tr("error"), failure + "\n\n" + report);
 }
 
 bool ModuleCommands::loadSoundNames(const QString &fileName)
@@ -545,19 +541,18 @@ bool ModuleCommands::loadSoundNames(const QString &fileName)
         QStringList shown;
         for (const QString &folder : folders)
             shown << QDir::toNativeSeparators(folder);
-        emit logLine(QStringLiteral("Sound name file %1 was looked for in: %2.")
+        emit logLine(tr("Sound name file %1 was looked for in: %2.")
                              .arg(fileName, shown.join(QStringLiteral(", "))));
-        box::critical(
-                window, QStringLiteral("error"), tr("Sound name file %1 open fail!").arg(fileName));
+        box::critical(window, tr("error"), tr("Sound name file %1 open fail!").arg(fileName));
         return false;
     }
     const std::optional<VoiceLists> voices = readSoundNames(file);
     file.close();
     if (!voices) {
-        box::critical(window, QStringLiteral("error"), tr("Error sound-name file!"));
+        box::critical(window, tr("error"), tr("Error sound-name file!"));
         return true;
     }
     editor->kitDocument().catalog = VoiceCatalog::fromVoices(*voices);
-    emit logLine(QStringLiteral("Sound name file ") + fileName + QStringLiteral(" read ok."));
+    emit logLine(tr("Sound name file ") + fileName + tr(" read ok."));
     return true;
 }

@@ -114,7 +114,7 @@ bool PadCommands::mayChange(const QString &title)
 {
     // The same refusal as every other command while the module is busy.
     if (session->busy()) {
-        box::warning(window, QStringLiteral("warn"), tr("Transferring..."));
+        box::warning(window, tr("warn"), tr("Transferring..."));
         return false;
     }
     if (!editor->kitLoaded()) {

@@ -66,7 +66,7 @@ void PortsController::start()
     ports->start();
     const QString midiFailure = ports->startFailure();
     if (!midiFailure.isEmpty())
-        emit logLine(QStringLiteral("No MIDI system could be started (%1).").arg(midiFailure));
+        emit logLine(tr("No MIDI system could be started (%1).").arg(midiFailure));
     refreshDevice();
     portWatch->start();
 }
@@ -96,14 +96,14 @@ void PortsController::refreshDevice()
     ui->outComboBox->addItems(outputs);
 
     if (inputs.isEmpty()) {
-        box::warning(window, QStringLiteral("WARN"), tr("No midi input device available!"));
+        box::warning(window, tr("WARN"), tr("No midi input device available!"));
     } else {
         const int index = portToOpen(inputs, chosenInput);
         ui->inComboBox->setCurrentIndex(index);
         ports->openInput(index);
     }
     if (outputs.isEmpty()) {
-        box::warning(window, QStringLiteral("WARN"), tr("No midi output device available!"));
+        box::warning(window, tr("WARN"), tr("No midi output device available!"));
     } else {
         const int index = portToOpen(outputs, chosenOutput);
         ui->outComboBox->setCurrentIndex(index);
@@ -118,13 +118,13 @@ void PortsController::refreshDevice()
 void PortsController::refreshAndSay()
 {
     refreshDevice();
-    emit logLine(QStringLiteral("Device refreshed!"));
+    emit logLine(tr("Device refreshed!"));
 }
 
 void PortsController::inputChosen(int index)
 {
     if (index < 0 || index >= ports->inputNames().size()) {
-        box::warning(window, QStringLiteral("error"), tr("Error midi input device index!"));
+        box::warning(window, tr("error"), tr("Error midi input device index!"));
         return;
     }
     ports->closeInput();
@@ -136,7 +136,7 @@ void PortsController::inputChosen(int index)
 void PortsController::outputChosen(int index)
 {
     if (index < 0 || index >= ports->outputNames().size()) {
-        box::warning(window, QStringLiteral("error"), tr("Error midi output device index!"));
+        box::warning(window, tr("error"), tr("Error midi output device index!"));
         return;
     }
     ports->closeOutput();
@@ -181,7 +181,7 @@ void PortsController::pollPorts()
                 ports->closeInput();
             else
                 ports->closeOutput();
-            emit logLine(QStringLiteral("MIDI %1 \"%2\" is gone; it was closed.")
+            emit logLine(tr("MIDI %1 \"%2\" is gone; it was closed.")
                                  .arg(QLatin1String(side.kind), shown));
         }
         // The port the user chose, plugged in again while nothing else is open on this side.
@@ -194,7 +194,7 @@ void PortsController::pollPorts()
             } else {
                 ports->openOutput(index);
             }
-            emit logLine(QStringLiteral("MIDI %1 \"%2\" is back; it was opened.")
+            emit logLine(tr("MIDI %1 \"%2\" is back; it was opened.")
                                  .arg(QLatin1String(side.kind), chosen));
         }
         fillPortBox(side.box, side.names, index);
@@ -213,8 +213,7 @@ void PortsController::disconnectDevice()
 {
     const QStringList inputs = ports->inputNames();
     const QStringList outputs = ports->outputNames();
-    if (!box::confirm(window, QStringLiteral("info"),
-                QStringLiteral("Are you sure disconnect from device?")))
+    if (!box::confirm(window, tr("info"), tr("Are you sure disconnect from device?")))
         return;
 
     ports->closeInput();
