@@ -136,6 +136,10 @@ Fortfahren?</translation>
         <source> with </source>
         <translation> zu </translation>
     </message>
+    <message>
+        <source>Play Pad</source>
+        <translation>Pad spielen</translation>
+    </message>
 </context>
 <context>
     <name>KitFiles</name>

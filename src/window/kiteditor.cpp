@@ -17,6 +17,7 @@
 #include "window/kittable.h"
 #include "window/messagebox.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QToolTip>
@@ -76,6 +77,13 @@ KitEditor::KitEditor(Ui_MainWindow *form, ModuleSession *moduleSession, ModulePo
     }
     connect(ui->tableWidget->verticalHeader(), &QHeaderView::sectionClicked, this,
             &KitEditor::playPad);
+    // The row header's click, from the keyboard: the pad of the current row.
+    auto *play = new QAction(tr("Play Pad"), this);
+    play->setObjectName(QStringLiteral("actionPlayPad"));
+    play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    ui->menuEdit->addAction(play);
+    connect(play, &QAction::triggered, this,
+            [this] { playPad(std::max(0, ui->tableWidget->currentRow())); });
     connect(ui->typeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &KitEditor::typeChosen);
     connect(ui->levSpinBox, &QSpinBox::editingFinished, this, &KitEditor::levelCommitted);

@@ -682,7 +682,7 @@ void TestCli::programsAnswerWithoutADisplay_data()
             << editor << QStringList{ "--version" } << 0 << "padcraft 1.0.2\n"
             << QString();
     QTest::newRow("editor help") << editor << QStringList{ "--help" } << 0
-                                 << "Usage: padcraft [options]\n"
+                                 << "Usage: padcraft [options] [FILE.kit]\n"
                                  << QString();
     QTest::newRow("module of no such model")
             << module << QStringList{ "--model", "KQ-117" } << 2 << QString()

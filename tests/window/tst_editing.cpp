@@ -43,6 +43,7 @@ private slots:
     void onlyTheOutputOpen();
     void headerClicks_data();
     void headerClicks();
+    void playPadFromTheKeyboard();
     void effects();
     void showingOrLoadingAKitSendsNothing();
     void undoAndRedoSendAsTheEditDid_data();
@@ -288,6 +289,15 @@ void TestEditing::headerClicks()
             ->verticalHeader()
             ->sectionClicked(section);
     QCOMPARE(sentSoFar(), QList<QByteArray>{ note });
+}
+
+void TestEditing::playPadFromTheKeyboard()
+{
+    // Edit > Play Pad (Ctrl+Return) plays the current row's pad, as its header's click does.
+    auto *table = window->findChild<QTableWidget *>("tableWidget");
+    table->setCurrentCell(16, 3);
+    window->findChild<QAction *>("actionPlayPad")->trigger();
+    QCOMPARE(sentSoFar(), QList<QByteArray>{ QByteArray::fromHex("99247f") });
 }
 
 void TestEditing::effects()

@@ -278,8 +278,8 @@ void TestMainWindow::menusAndShortcuts()
     };
     QCOMPARE(widget<QMenu>("menu")->title(), QStringLiteral("File"));
     QCOMPARE(entries("menu"),
-            QStringList({ "Open(&O)", "Open Recent", "Save(&S)", "Compare with Kit File...", "|",
-                    "Save All(&A)", "Exit(&E)" }));
+            QStringList({ "Open(&O)", "Open Recent", "Save(&S)", "Compare with Kit File...",
+                    "Export Kit Sheet...", "Print...", "|", "Save All(&A)", "Exit(&E)" }));
     QCOMPARE(entries("menu_2"),
             QStringList({ "Refresh device(&F)", "|", "Disconnect(&D)", "Reset Device", "|" }));
     QCOMPARE(entries("menu_3"), QStringList({ "Refresh data", "|", "Follow Struck Pad" }));
@@ -288,7 +288,8 @@ void TestMainWindow::menusAndShortcuts()
                     "Send Kit to Module", "|", "Library", "Slot History...",
                     "Import Folder into Library..." }));
     QCOMPARE(entries("menuEdit"),
-            QStringList({ "Undo", "Redo", "|", "Copy", "Paste", "Swap Pads", "Set/Shift..." }));
+            QStringList({ "Undo", "Redo", "Play Pad", "|", "Copy", "Paste", "Swap Pads",
+                    "Set/Shift..." }));
     QStringList menuTitles;
     for (QAction *action : window->menuBar()->actions())
         menuTitles << action->text();
@@ -298,7 +299,9 @@ void TestMainWindow::menusAndShortcuts()
         { "action_S", "Ctrl+S" }, { "action_A", "Ctrl+A" }, { "actionExit", "Ctrl+E" },
         { "action_refresh", "Alt+F" }, { "action_data", "Ctrl+F" }, { "action_D", "Ctrl+D" },
         { "actionReset", "" }, { "actionUndo", "Ctrl+Z" }, { "actionLibrary", "Ctrl+L" },
-        { "actionCopyPads", "Ctrl+C" }, { "actionPastePads", "Ctrl+V" } };
+        { "actionPrint", "Ctrl+P" }, { "actionMidiMonitor", "Ctrl+Shift+M" },
+        { "actionPlayPad", "Ctrl+Return" }, { "actionCopyPads", "Ctrl+C" },
+        { "actionPastePads", "Ctrl+V" } };
     for (const auto &shortcut : shortcuts)
         QCOMPARE(widget<QAction>(shortcut.first)->shortcut(), QKeySequence(shortcut.second));
     QCOMPARE(widget<QAction>("actionRedo")->shortcuts(),
