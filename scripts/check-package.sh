@@ -19,8 +19,18 @@ library=$(mktemp -d)
 (cd / && /usr/bin/padcraft-cli library search --library "$library/library.sqlite" >/dev/null) ||
   { echo "the installed padcraft-cli cannot open a kit library" >&2; status=1; }
 rm -rf "$library"
+# A kit sheet lays its page out with Qt's fonts and offscreen platform, which no program links.
+sheet=$(mktemp -d)
+{ printf 'KIT\002'; head -c 232 /dev/zero; } > "$sheet/blank.kit"
+(cd / && /usr/bin/padcraft-cli sheet "$sheet/blank.kit" -o "$sheet/blank.pdf" 2>/dev/null) &&
+  head -c 5 "$sheet/blank.pdf" | grep -q '%PDF-' ||
+  { echo "the installed padcraft-cli cannot write a kit sheet" >&2; status=1; }
+rm -rf "$sheet"
 for file in /usr/share/padcraft/NV2400_SoundName.bin /usr/share/padcraft/KQ117M_SoundName.bin \
-  /usr/share/applications/org.padcraft.Padcraft.desktop; do
+  /usr/share/applications/org.padcraft.Padcraft.desktop \
+  /usr/share/mime/packages/org.padcraft.Padcraft.xml /usr/share/man/man1/padcraft.1 \
+  /usr/share/man/man1/padcraft-cli.1 /usr/share/man/man1/padcraft-module.1 \
+  /usr/share/bash-completion/completions/padcraft-cli; do
   [ -f "$file" ] || { echo "not installed: $file" >&2; status=1; }
 done
 "${sudo[@]}" apt-get remove -y -qq padcraft

@@ -570,18 +570,6 @@ Fortfahren?</translation>
         <translation>Kit-Datei(*.kit)</translation>
     </message>
     <message>
-        <source>error</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>File open error!</source>
-        <translation>Datei kann nicht geöffnet werden!</translation>
-    </message>
-    <message>
-        <source>File write error! The kit was not saved.</source>
-        <translation>Fehler beim Schreiben der Datei! Das Kit wurde nicht gespeichert.</translation>
-    </message>
-    <message>
         <source>Kit &quot;%1&quot; exported to %2.</source>
         <translation>Kit „%1“ nach %2 exportiert.</translation>
     </message>
@@ -1123,6 +1111,21 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Only one kit file opens at a time: %1 was not opened.</source>
         <translation>Es wird nur eine Kit-Datei auf einmal geöffnet: %1 wurde nicht geöffnet.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <source>error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: the file cannot be made there. Nothing was written.</source>
+        <translation>%1 kann nicht geschrieben werden: die Datei kann dort nicht angelegt werden. Nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: writing failed, and nothing was left behind.</source>
+        <translation>%1 kann nicht geschrieben werden: das Schreiben schlug fehl, und nichts blieb zurück.</translation>
     </message>
 </context>
 <context>
@@ -1676,18 +1679,6 @@ Fortfahren?</translation>
         <source>Text files (*.txt)</source>
         <translation>Textdateien (*.txt)</translation>
     </message>
-    <message>
-        <source>error</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>Cannot write %1: the file cannot be made there.</source>
-        <translation>%1 kann nicht geschrieben werden: die Datei kann dort nicht angelegt werden.</translation>
-    </message>
-    <message>
-        <source>Cannot write %1: writing failed, the file was not changed.</source>
-        <translation>%1 kann nicht geschrieben werden: das Schreiben schlug fehl, die Datei blieb unverändert.</translation>
-    </message>
     <message numerus="yes">
         <source>Monitor saved to %1: %n lines.</source>
         <translation>
@@ -1979,14 +1970,6 @@ Fortfahren?</translation>
     <message>
         <source>error</source>
         <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>Cannot write %1: the file cannot be made there. Nothing was written.</source>
-        <translation>%1 kann nicht geschrieben werden: die Datei kann dort nicht angelegt werden. Nichts wurde geschrieben.</translation>
-    </message>
-    <message>
-        <source>Cannot write %1: writing failed, and nothing was left behind.</source>
-        <translation>%1 kann nicht geschrieben werden: das Schreiben schlug fehl, und nichts blieb zurück.</translation>
     </message>
     <message>
         <source>Kit sheet written to %1.</source>

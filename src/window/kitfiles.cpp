@@ -19,6 +19,22 @@ const QString recentKey = QStringLiteral("files/recent");
 
 } // namespace
 
+bool kitFileWritten(QWidget *window, FileWrite result)
+{
+    switch (result) {
+    case FileWrite::Written:
+        return true;
+    case FileWrite::OpenFailed:
+        box::critical(window, KitFiles::tr("error"), KitFiles::tr("File open error!"));
+        return false;
+    case FileWrite::WriteFailed:
+        box::critical(window, KitFiles::tr("error"),
+                KitFiles::tr("File write error! The kit was not saved."));
+        return false;
+    }
+    return false;
+}
+
 KitFiles::KitFiles(Ui_MainWindow *form, KitEditor *kitEditor, FileQuestions *fileQuestions,
         QSettings *windowSettings, QWidget *parentWindow)
     : QObject(parentWindow),
@@ -93,21 +109,13 @@ void KitFiles::save()
     questions->setLastFolder(QFileInfo(fileName).absolutePath());
 
     editor->buildKitRecord();
-    switch (writeKitFile(fileName, editor->kitDocument().currentKit)) {
-    case FileWrite::OpenFailed:
-        box::critical(window, tr("error"), tr("File open error!"));
-        break;
-    case FileWrite::WriteFailed:
-        box::critical(window, tr("error"), tr("File write error! The kit was not saved."));
-        break;
-    case FileWrite::Written:
+    if (kitFileWritten(window, writeKitFile(fileName, editor->kitDocument().currentKit))) {
         editor->savedToFile();
         emit kitsSeen({ { editor->kitDocument().currentKit,
                 library::KitSighting::kitFile(
                         QFileInfo(fileName).absoluteFilePath(), QDateTime::currentDateTime()) } });
         rememberRecentFile(fileName);
         box::information(window, tr("info"), tr("Current kit save ok!"));
-        break;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/safewrite.h"
+
 #include "library/librarykeys.h"
 #include "model/kitrecord.h"
 
@@ -12,6 +14,10 @@ class QMimeData;
 class QSettings;
 class QWidget;
 class Ui_MainWindow;
+
+/// True when `result` says the kit file was written; otherwise the kit file's own "error" box
+/// says why not ("File open error!", "File write error! The kit was not saved."), and false.
+bool kitFileWritten(QWidget *window, FileWrite result);
 
 /// Single-kit files: File > Open, Open Recent and a file dropped on the window load one into
 /// the editor, File > Save writes the kit shown, Options > Compare marks what differs from

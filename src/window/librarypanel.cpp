@@ -9,6 +9,7 @@
 #include "ui_mainwindow.h"
 #include "window/filechooser.h"
 #include "window/kiteditor.h"
+#include "window/kitfiles.h"
 #include "window/librarymodel.h"
 #include "window/messagebox.h"
 
@@ -327,16 +328,8 @@ void LibraryPanel::exportKit(qint64 id)
     if (fileName.isEmpty())
         return;
     questions->setLastFolder(QFileInfo(fileName).absolutePath());
-    switch (writeKitFile(fileName, *kit)) {
-    case FileWrite::OpenFailed:
-        box::critical(window, tr("error"), tr("File open error!"));
+    if (!kitFileWritten(window, writeKitFile(fileName, *kit)))
         return;
-    case FileWrite::WriteFailed:
-        box::critical(window, tr("error"), tr("File write error! The kit was not saved."));
-        return;
-    case FileWrite::Written:
-        break;
-    }
     emit logLine(tr("Kit \"%1\" exported to %2.")
                          .arg(kitName(*kit), QDir::toNativeSeparators(fileName)));
     keep({ { *kit,

@@ -205,20 +205,8 @@ void MonitorPanel::saveAs()
     QByteArray text;
     for (int row = 0; row < filter->rowCount(); ++row)
         text += lines->lineOf(filter->mapToSource(filter->index(row, 0)).row()).toUtf8() + '\n';
-    switch (writeWholeFile(fileName, text)) {
-    case FileWrite::OpenFailed:
-        box::critical(window, tr("error"),
-                tr("Cannot write %1: the file cannot be made there.")
-                        .arg(QDir::toNativeSeparators(fileName)));
+    if (!box::written(window, writeWholeFile(fileName, text), fileName))
         return;
-    case FileWrite::WriteFailed:
-        box::critical(window, tr("error"),
-                tr("Cannot write %1: writing failed, the file was not changed.")
-                        .arg(QDir::toNativeSeparators(fileName)));
-        return;
-    case FileWrite::Written:
-        break;
-    }
     emit logLine(tr("Monitor saved to %1: %n lines.", nullptr, filter->rowCount())
                          .arg(QDir::toNativeSeparators(fileName)));
 }

@@ -78,20 +78,8 @@ void SheetCommands::exportSheet()
         return;
     }
     // Made whole in memory first: a failed write leaves whatever file was there as it was.
-    switch (writeWholeFile(fileName, kitSheet(shownSheet(), *format))) {
-    case FileWrite::OpenFailed:
-        box::critical(window, tr("error"),
-                tr("Cannot write %1: the file cannot be made there. Nothing was written.")
-                        .arg(QDir::toNativeSeparators(fileName)));
+    if (!box::written(window, writeWholeFile(fileName, kitSheet(shownSheet(), *format)), fileName))
         return;
-    case FileWrite::WriteFailed:
-        box::critical(window, tr("error"),
-                tr("Cannot write %1: writing failed, and nothing was left behind.")
-                        .arg(QDir::toNativeSeparators(fileName)));
-        return;
-    case FileWrite::Written:
-        break;
-    }
     emit logLine(tr("Kit sheet written to %1.").arg(QDir::toNativeSeparators(fileName)));
 }
 

@@ -475,26 +475,26 @@ int sheetOfFile(const QString &path, const QString &soundNameFile, SheetFormat f
     return writeSheet(sheet, format, output);
 }
 
-int sheetOfSlot(const Ports &ports, int slot, const QString &soundNameFile, SheetFormat format,
-        const QString &output)
+// A kit of the module as a backup reads it, and its voice names when `voices` holds none yet:
+// Success, or the exit code after the reason was printed. `trouble` is the status of a failure;
+// diff's own (2) stands for every failure but an interruption, as diff(1) has it.
+int readSlot(const Ports &ports, int slot, ExitCode trouble, KitRecord *kit,
+        std::optional<VoiceLists> *voices, int *model)
 {
-    std::optional<VoiceLists> voices;
-    if (const int code = readVoices(soundNameFile, Failure, &voices))
-        return code;
     ModuleLink link;
     sysex::ModuleIdentity identity;
     if (const int code = connectModule(link, ports, &identity))
-        return code;
+        return code == Interrupted || trouble == Failure ? code : int(trouble);
     const int kits = moduleKits(identity);
     if (kits < 0)
-        return Failure;
+        return trouble;
     if (slot < 1 || slot > kits)
-        return fail(Failure,
+        return fail(trouble,
                 QStringLiteral("the module has no kit %1; its kits are 1 to %2")
                         .arg(slot)
                         .arg(kits));
-    if (!voices)
-        voices = readModelVoices(identity.model);
+    if (!*voices)
+        *voices = readModelVoices(identity.model);
     ReadKitJob job(slot - 1);
     interruption.job = &job;
     link.run(&job);
@@ -506,13 +506,26 @@ int sheetOfSlot(const Ports &ports, int slot, const QString &soundNameFile, Shee
     case KitJob::Result::Running:
         return fail(Interrupted, QStringLiteral("interrupted"));
     case KitJob::Result::Failed:
-        return fail(Failure, job.failure());
+        return fail(trouble, job.failure());
     }
+    *kit = job.kit();
+    *model = identity.model;
+    return Success;
+}
+
+int sheetOfSlot(const Ports &ports, int slot, const QString &soundNameFile, SheetFormat format,
+        const QString &output)
+{
+    std::optional<VoiceLists> voices;
+    if (const int code = readVoices(soundNameFile, Failure, &voices))
+        return code;
     SheetKit sheet;
-    sheet.kit = job.kit();
+    int model = -1;
+    if (const int code = readSlot(ports, slot, Failure, &sheet.kit, &voices, &model))
+        return code;
     sheet.voices = voices ? &*voices : nullptr;
-    if (const char *model = sysex::modelName(identity.model))
-        sheet.model = QLatin1String(model);
+    if (const char *name = sysex::modelName(model))
+        sheet.model = QLatin1String(name);
     return writeSheet(sheet, format, output);
 }
 
@@ -523,35 +536,11 @@ int diffSlot(const Ports &ports, int slot, const QString &path, const QString &s
     if (readKit(path, ExitCode(Trouble), &fileKit)
             || readVoices(soundNameFile, ExitCode(Trouble), &voices))
         return Trouble;
-    ModuleLink link;
-    sysex::ModuleIdentity identity;
-    if (const int code = connectModule(link, ports, &identity))
-        return code == Interrupted ? code : int(Trouble);
-    const int kits = moduleKits(identity);
-    if (kits < 0)
-        return Trouble;
-    if (slot < 1 || slot > kits)
-        return fail(ExitCode(Trouble),
-                QStringLiteral("the module has no kit %1; its kits are 1 to %2")
-                        .arg(slot)
-                        .arg(kits));
-    if (!voices)
-        voices = readModelVoices(identity.model);
-
-    ReadKitJob job(slot - 1);
-    interruption.job = &job;
-    link.run(&job);
-    interruption.job = nullptr;
-    switch (job.result()) {
-    case KitJob::Result::Succeeded:
-        break;
-    case KitJob::Result::Cancelled:
-    case KitJob::Result::Running:
-        return fail(Interrupted, QStringLiteral("interrupted"));
-    case KitJob::Result::Failed:
-        return fail(ExitCode(Trouble), job.failure());
-    }
-    return printDifferences(job.kit(), fileKit, voices ? &*voices : nullptr);
+    KitRecord moduleKit;
+    int model = -1;
+    if (const int code = readSlot(ports, slot, ExitCode(Trouble), &moduleKit, &voices, &model))
+        return code;
+    return printDifferences(moduleKit, fileKit, voices ? &*voices : nullptr);
 }
 
 } // namespace
