@@ -133,6 +133,12 @@ bool KitLibrary::fail(const QString &what, const QString &reason)
     return false;
 }
 
+QString KitLibrary::unwritable() const
+{
+    return mode == Access::Closed ? KitLibraryText::tr("it is not open")
+                                  : KitLibraryText::tr("it is open read-only");
+}
+
 bool KitLibrary::failWrite(const QString &reason)
 {
     return fail(KitLibraryText::tr("The kit library %1 could not keep what was asked"), reason);
@@ -146,6 +152,11 @@ bool KitLibrary::open(const QString &path, int busyTimeoutMs)
     migrationCopy.clear();
     filePath = QFileInfo(path).absoluteFilePath();
     const QString cannotOpen = KitLibraryText::tr("The kit library %1 cannot be opened");
+    // The reason is taken before the connection goes: closing clears the driver's error.
+    const auto closeFailing = [&](const QString &reason) {
+        close();
+        return fail(cannotOpen, reason);
+    };
 
     // Whatever is at the path that is not an SQLite file is someone's: never let the driver
     // near it.
@@ -178,19 +189,15 @@ bool KitLibrary::open(const QString &path, int busyTimeoutMs)
         db.setConnectOptions(readOnly ? busy + QStringLiteral(";QSQLITE_OPEN_READONLY") : busy);
         return db.open();
     };
-    if (!connect(false)) {
-        const QString reason = why(db.lastError());
-        close();
-        return fail(cannotOpen, reason);
-    }
+    if (!connect(false))
+        return closeFailing(why(db.lastError()));
     mode = Access::ReadWrite;
 
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
         const QString reason = why(query.lastError());
         query.finish();
-        close();
-        return fail(cannotOpen, reason);
+        return closeFailing(reason);
     }
     const int version = query.value(0).toInt();
     query.finish();
@@ -198,11 +205,8 @@ bool KitLibrary::open(const QString &path, int busyTimeoutMs)
     if (version > schemaVersion) {
         // A newer program's library: read what can be read, and change nothing of it.
         close();
-        if (!connect(true)) {
-            const QString reason = why(db.lastError());
-            close();
-            return fail(cannotOpen, reason);
-        }
+        if (!connect(true))
+            return closeFailing(why(db.lastError()));
         mode = Access::ReadOnly;
         openNotice = KitLibraryText::tr("The kit library %1 was made by a newer Padcraft (library "
                                         "version %2, this one knows %3); it is open read-only.")
@@ -212,30 +216,21 @@ bool KitLibrary::open(const QString &path, int busyTimeoutMs)
         return true;
     }
     if (version == 0) {
-        if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next()) {
-            const QString reason = why(query.lastError());
-            close();
-            return fail(cannotOpen, reason);
-        }
+        if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
+            return closeFailing(why(query.lastError()));
         const bool hasTables = query.value(0).toInt() > 0;
         query.finish();
-        if (hasTables) {
-            close();
-            return fail(cannotOpen,
-                    KitLibraryText::tr("it is an SQLite database of another program; it was left "
-                                       "as it is"));
-        }
+        if (hasTables)
+            return closeFailing(KitLibraryText::tr(
+                    "it is an SQLite database of another program; it was left as it is"));
     }
     // Readers never wait for a writer, and the editor and padcraft-cli can work at once.
     // Synchronous NORMAL keeps the file whole through a crash or a power cut; what a power cut
     // can cost is the last sightings, which the next read or import brings back.
     for (const char *pragma :
             { "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON" }) {
-        if (!query.exec(QLatin1String(pragma))) {
-            const QString reason = why(query.lastError());
-            close();
-            return fail(cannotOpen, reason);
-        }
+        if (!query.exec(QLatin1String(pragma)))
+            return closeFailing(why(query.lastError()));
         query.finish();
     }
     if (version < schemaVersion && !migrate(version)) {
@@ -408,9 +403,7 @@ bool KitLibrary::record(const SeenKits &kits, int *newKits)
 {
     lastProblem.clear();
     if (mode != Access::ReadWrite)
-        return fail(KitLibraryText::tr("The kit library %1 keeps nothing new"),
-                mode == Access::Closed ? KitLibraryText::tr("it is not open")
-                                       : KitLibraryText::tr("it is open read-only"));
+        return fail(KitLibraryText::tr("The kit library %1 keeps nothing new"), unwritable());
     if (!begin())
         return false;
     int added = 0;
@@ -870,8 +863,7 @@ bool KitLibrary::addTag(qint64 id, const QString &tag)
     if (trimmed.isEmpty())
         return true;
     if (mode != Access::ReadWrite)
-        return failWrite(mode == Access::Closed ? KitLibraryText::tr("it is not open")
-                                                : KitLibraryText::tr("it is open read-only"));
+        return failWrite(unwritable());
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT OR IGNORE INTO tags (kit_id, tag, folded) SELECT id, ?, ? "
                                  "FROM kits WHERE id = ?"));
@@ -885,8 +877,7 @@ bool KitLibrary::removeTag(qint64 id, const QString &tag)
 {
     lastProblem.clear();
     if (mode != Access::ReadWrite)
-        return failWrite(mode == Access::Closed ? KitLibraryText::tr("it is not open")
-                                                : KitLibraryText::tr("it is open read-only"));
+        return failWrite(unwritable());
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM tags WHERE kit_id = ? AND folded = ?"));
     query.addBindValue(id);
@@ -898,8 +889,7 @@ bool KitLibrary::setFavourite(qint64 id, bool favourite)
 {
     lastProblem.clear();
     if (mode != Access::ReadWrite)
-        return failWrite(mode == Access::Closed ? KitLibraryText::tr("it is not open")
-                                                : KitLibraryText::tr("it is open read-only"));
+        return failWrite(unwritable());
     QSqlQuery query(db);
     query.prepare(QStringLiteral("UPDATE kits SET favourite = ? WHERE id = ?"));
     query.addBindValue(favourite ? 1 : 0);

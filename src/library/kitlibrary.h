@@ -137,6 +137,8 @@ public:
 private:
     bool fail(const QString &what, const QString &why);
     bool failWrite(const QString &why);
+    /// Why nothing can be written: the library is closed, or open read-only.
+    QString unwritable() const;
     /// The library's schema version as stored; -1 (problem() set) when it cannot be read.
     int storedVersion();
     /// Copies the library of schema `version` beside itself before it is changed.

@@ -163,9 +163,13 @@ void PadCommands::paste()
     }
     const int changed = editor->changePads(*placed, title);
     emit logLine(tr("%1 pasted onto %2: %3 changed.")
-                         .arg(pads->size() == 1 ? tr("1 pad") : tr("%1 pads").arg(pads->size()))
-                         .arg(placed->size() == 1 ? tr("1 pad") : tr("%1 pads").arg(placed->size()))
+                         .arg(countedPads(int(pads->size())), countedPads(int(placed->size())))
                          .arg(changed));
+}
+
+QString PadCommands::countedPads(int count)
+{
+    return count == 1 ? tr("1 pad") : tr("%1 pads").arg(count);
 }
 
 void PadCommands::swap()
@@ -201,9 +205,7 @@ void PadCommands::shift(int column, int amount, bool moveBy)
     const QString what = moveBy ? tr("%1 moved by %2").arg(kitColumnTitle(column)).arg(amount)
                                 : tr("%1 set to %2").arg(kitColumnTitle(column)).arg(amount);
     const int changed = editor->changePads(changes, what);
-    emit logLine(tr("%1 on %2: %3 changed.")
-                         .arg(what, rows.size() == 1 ? tr("1 pad") : tr("%1 pads").arg(rows.size()))
-                         .arg(changed));
+    emit logLine(tr("%1 on %2: %3 changed.").arg(what, countedPads(int(rows.size()))).arg(changed));
 }
 
 void PadCommands::askShift()

@@ -42,6 +42,8 @@ signals:
     void logLine(const QString &line);
 
 private:
+    /// "1 pad", "7 pads".
+    static QString countedPads(int count);
     /// Says why the selected pads cannot be changed now, in a box; true when they can.
     bool mayChange(const QString &title);
     void askShift();
