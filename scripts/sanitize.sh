@@ -19,9 +19,10 @@ kinds=("$@")
 
 # The tests that cross threads: the worker, its clock and the session, the queued deliveries
 # from the MIDI system's threads, concurrent sends, the whole editor against the module, and two
-# writers of one kit library.
+# writers of one kit library, and the monitor's tap, recorded on every thread that sends or hears.
 thread_tests=(tst_qworkthread tst_modulesession tst_kitjobs tst_midiports tst_incoming
-  tst_transfercompletion tst_endtoend tst_editing tst_kitsmenu tst_kitlibrary tst_librarypanel)
+  tst_transfercompletion tst_endtoend tst_editing tst_kitsmenu tst_kitlibrary tst_librarypanel
+  tst_monitorpanel)
 
 for kind in "${kinds[@]}"; do
   dir="build-${kind:0:1}san"

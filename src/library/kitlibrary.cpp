@@ -465,7 +465,7 @@ bool KitLibrary::keep(const KitRecord &kit, const KitSighting &where, bool *isNe
         id = query.lastInsertId().toLongLong();
         std::set<int> codes;
         for (const PadRecord &pad : kit.pads)
-            codes.insert(voiceCode(pad));
+            codes.insert(voiceKey(pad));
         query.prepare(QStringLiteral("INSERT INTO kit_voices (kit_id, code) VALUES (?, ?)"));
         for (const int code : codes) {
             query.addBindValue(id);
@@ -664,7 +664,7 @@ QString KitLibrary::conditionsFor(
         // A kit seen on no module may be either model's: each model's voices are asked of it.
         // One letter is in most voice names and finds nothing anyone looks for by voice.
         for (auto it = voices.begin(); text.size() > 1 && it != voices.end(); ++it) {
-            const QList<int> codes = voiceCodesMatching(it.value(), text);
+            const QList<int> codes = voiceKeysMatching(it.value(), text);
             if (codes.isEmpty())
                 continue;
             QJsonArray list;

@@ -43,7 +43,7 @@ QString foldForSearch(const QString &text)
     return folded.toCaseFolded();
 }
 
-int voiceCode(const PadRecord &pad)
+int voiceKey(const PadRecord &pad)
 {
     return groupIndex(pad.group) * 65536 + pad.voice;
 }
@@ -59,7 +59,7 @@ FoldedVoices foldVoices(const VoiceLists &voices)
     return folded;
 }
 
-QList<int> voiceCodesMatching(const FoldedVoices &voices, const QString &foldedText)
+QList<int> voiceKeysMatching(const FoldedVoices &voices, const QString &foldedText)
 {
     QList<int> codes;
     if (foldedText.isEmpty())

@@ -23,14 +23,15 @@ QString foldForSearch(const QString &text);
 
 /// A pad's group and voice as one number, the way the library indexes the voices of a kit:
 /// group (as the table shows it) times 65536 plus voice.
-int voiceCode(const PadRecord &pad);
+int voiceKey(const PadRecord &pad);
 
-/// A model's voice names made ready for search: each voice's code with its name folded.
+/// A model's voice names made ready for search: each voice's key (voiceKey) with its name
+/// folded.
 using FoldedVoices = QList<QPair<int, QString>>;
 FoldedVoices foldVoices(const VoiceLists &voices);
 
 /// The codes of every voice whose folded name holds `foldedText` (folded too).
-QList<int> voiceCodesMatching(const FoldedVoices &voices, const QString &foldedText);
+QList<int> voiceKeysMatching(const FoldedVoices &voices, const QString &foldedText);
 
 /// Where a kit was seen.
 struct KitSighting

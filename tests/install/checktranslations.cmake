@@ -1,5 +1,6 @@
 # Checks that every catalogue in translations/ is complete: lupdate, run over the sources into a
 # copy, must find no text without a translation (a new or changed text shows as "unfinished").
+# The English catalogue holds the plural forms alone.
 file(GLOB catalogues ${SOURCE_DIR}/translations/*.ts)
 if(NOT catalogues)
   message(FATAL_ERROR "no catalogues in ${SOURCE_DIR}/translations")
@@ -8,7 +9,11 @@ foreach(catalogue IN LISTS catalogues)
   get_filename_component(name ${catalogue} NAME)
   set(copy ${WORK_DIR}/${name})
   file(COPY_FILE ${catalogue} ${copy})
-  execute_process(COMMAND ${LUPDATE} -silent -no-obsolete -locations none ${SOURCE_DIR}/src
+  set(only)
+  if(name STREQUAL "padcraft_en.ts")
+    set(only -pluralonly)
+  endif()
+  execute_process(COMMAND ${LUPDATE} -silent -no-obsolete -locations none ${only} ${SOURCE_DIR}/src
       -ts ${copy}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)

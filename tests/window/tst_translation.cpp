@@ -10,8 +10,9 @@
 
 using Box = ModalAnswerer::Box;
 
-// The German catalogue as the editor loads it for a German system: the form, the controllers'
-// boxes and the model's words all speak it; without it every text stays as written.
+// The catalogues as the editor loads them by the system's language: German for the form, the
+// controllers' boxes and the model's words; English for the plural forms alone; none for
+// another language, where every text stays as written.
 class TestTranslation : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ class TestTranslation : public QObject
 private slots:
     void onlyAKnownLanguageLoads();
     void theWindowSpeaksGerman();
+    void englishCountsInTheSingular();
 };
 
 void TestTranslation::onlyAKnownLanguageLoads()
@@ -27,8 +29,6 @@ void TestTranslation::onlyAKnownLanguageLoads()
     QTranslator translator;
     QVERIFY(translator.load(
             QLocale(QLocale::German, QLocale::Austria), "padcraft", "_", catalogues));
-    QVERIFY(!translator.load(
-            QLocale(QLocale::English, QLocale::UnitedStates), "padcraft", "_", catalogues));
     QVERIFY(!translator.load(QLocale(QLocale::French), "padcraft", "_", catalogues));
 }
 
@@ -57,6 +57,28 @@ void TestTranslation::theWindowSpeaksGerman()
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(decoder.describe(MessageDirection::ToModule, sysex::identifyRequest()),
             QStringLiteral("Identify request"));
+}
+
+void TestTranslation::englishCountsInTheSingular()
+{
+    // Only the counted texts are in the English catalogue: one kit, not "1 kits".
+    sysex::DeviceInfoBlock info{};
+    info[8] = 1;
+    MessageDecoder decoder;
+    QCOMPARE(decoder.describe(MessageDirection::FromModule, sysex::identifyReply(0, info)),
+            QStringLiteral("Identify reply: NV-2400, 1 kits"));
+    QTranslator translator;
+    QVERIFY(translator.load(QLocale(QLocale::English, QLocale::UnitedKingdom), "padcraft", "_",
+            QStringLiteral(PADCRAFT_BUILD_DIR "/i18n")));
+    QCoreApplication::installTranslator(&translator);
+    QCOMPARE(decoder.describe(MessageDirection::FromModule, sysex::identifyReply(0, info)),
+            QStringLiteral("Identify reply: NV-2400, 1 kit"));
+    info[8] = 16;
+    QCOMPARE(decoder.describe(MessageDirection::FromModule, sysex::identifyReply(0, info)),
+            QStringLiteral("Identify reply: NV-2400, 16 kits"));
+    QCOMPARE(decoder.describe(MessageDirection::ToModule, sysex::identifyRequest()),
+            QStringLiteral("Identify request"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(TestTranslation)
