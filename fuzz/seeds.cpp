@@ -280,6 +280,33 @@ void kitFileSeeds(SeedWriter &out)
 
 } // namespace
 
+// A conversation as fuzz_monitor reads it: a direction byte, a length byte, the message.
+void monitorSeeds(SeedWriter &out)
+{
+    VirtualModule module({});
+    QByteArray conversation;
+    const auto add = [&conversation](bool fromModule, const QByteArray &message) {
+        conversation += char(fromModule ? 1 : 0);
+        conversation += char(message.size());
+        conversation += message;
+    };
+    add(false, sysex::identifyRequest());
+    add(true, answer(module, sysex::identifyRequest()));
+    add(false, sysex::kitReadRequest(0));
+    add(true, answer(module, sysex::kitReadRequest(0)));
+    const QList<QByteArray> replies =
+            chunkReplies(module, VirtualModule::memoryBase, KitRecord::Size);
+    for (int i = 0; i < replies.size(); ++i) {
+        add(false, sysex::chunkReadRequest(VirtualModule::memoryBase + quint32(32 * i), 32));
+        add(true, replies[i]);
+    }
+    add(false, sysex::endOfTransfer());
+    for (const QByteArray &message : sysex::padParameter(4, 38, 90))
+        add(false, message);
+    add(true, sysex::padNote(38));
+    out.seed("fuzz_monitor", "read-and-edit", conversation);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -294,5 +321,6 @@ int main(int argc, char **argv)
     identifySeeds(out);
     soundNameSeeds(out);
     kitFileSeeds(out);
+    monitorSeeds(out);
     return out.anyFailed() ? 1 : 0;
 }

@@ -15,7 +15,7 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_incoming fuzz_session fuzz_chunkreply fuzz_identify fuzz_soundnames
-  fuzz_kitfile)
+  fuzz_kitfile fuzz_monitor)
 
 scripts/install-deps.sh
 # libFuzzer and the sanitizer runtimes come with the compiler's own version of compiler-rt.
