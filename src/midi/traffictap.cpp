@@ -4,7 +4,10 @@
 
 void TrafficTap::setListening(bool listening)
 {
-    on.store(listening, std::memory_order_relaxed);
+    if (listening && !everListened.exchange(true))
+        origin.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    // Released after the origin: whoever sees the tap listening times from it.
+    on.store(listening, std::memory_order_release);
     if (!listening) {
         // What waited is nobody's now; the next listener starts afresh.
         std::lock_guard<std::mutex> guard(lock);
@@ -15,9 +18,9 @@ void TrafficTap::setListening(bool listening)
 
 qint64 TrafficTap::now() const
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - start)
-            .count();
+    const Clock::duration since = Clock::now().time_since_epoch()
+            - Clock::duration(origin.load(std::memory_order_relaxed));
+    return std::chrono::duration_cast<std::chrono::microseconds>(since).count();
 }
 
 void TrafficTap::record(MessageDirection direction, const QByteArray &message, qint64 at, bool sent)

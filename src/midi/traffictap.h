@@ -11,7 +11,7 @@
 /// One message as it went over the cable.
 struct TappedMessage
 {
-    qint64 microseconds = 0; ///< since the tap was made
+    qint64 microseconds = 0; ///< since the tap first listened
     MessageDirection direction = MessageDirection::ToModule;
     QByteArray bytes;
     bool sent = true; ///< false for a message to the module that no open port took
@@ -26,8 +26,10 @@ class TrafficTap
 public:
     static constexpr std::size_t capacity = 10000;
 
+    /// The first listening starts the clock of the messages' times; a listener that comes back
+    /// goes on with the same times.
     void setListening(bool listening);
-    bool listening() const { return on.load(std::memory_order_relaxed); }
+    bool listening() const { return on.load(std::memory_order_acquire); }
     /// Time the message now; the caller records it once it knows whether it went.
     qint64 now() const;
     void record(MessageDirection direction, const QByteArray &message, qint64 at, bool sent = true);
@@ -41,8 +43,10 @@ public:
     Batch take();
 
 private:
-    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    std::atomic<Clock::rep> origin{ Clock::now().time_since_epoch().count() };
     std::atomic<bool> on{ false };
+    std::atomic<bool> everListened{ false };
     std::mutex lock;
     std::vector<TappedMessage> pending; // guarded by lock
     qint64 dropped = 0; // guarded by lock
