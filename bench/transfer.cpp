@@ -4,6 +4,7 @@
 #include "model/sysex.h"
 #include "support/jackserver.h"
 #include "support/moduleprocess.h"
+#include "transfer/backupjob.h"
 #include "transfer/modulesession.h"
 #include "transfer/qworkthread.h"
 #include "window/filechooser.h"
@@ -17,6 +18,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
@@ -76,6 +78,22 @@ public:
                     }
                 },
                 Qt::DirectConnection);
+    }
+
+    /// Kits > Back Up Kits to Folder: every kit read in turn and written as a file; the wall
+    /// time from the start of the job to its end.
+    double backUp(int kits)
+    {
+        QTemporaryDir folder;
+        BackupJob job(folder.path(), kits);
+        QEventLoop loop;
+        QObject::connect(&session, &ModuleSession::jobFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+        QElapsedTimer wall;
+        wall.start();
+        session.startJob(&job);
+        loop.exec();
+        return job.result() == KitJob::Result::Succeeded ? double(wall.nsecsElapsed()) / 1e9 : -1;
     }
 
     Run read(const QByteArray &request)
@@ -170,6 +188,24 @@ int main(int argc, char **argv)
                     (median.dataSeconds / unmonitored - 1) * 100,
                     monitor.dock()->findChild<QAbstractItemView *>()->model()->rowCount());
     }
+    // The backup a drummer runs, with the monitor open and closed, in turns so that the
+    // machine's drift falls on both alike.
+    QList<double> closed;
+    QList<double> open;
+    for (int i = 0; i < repeats; ++i) {
+        if (monitor.dock()->toggleViewAction()->isChecked())
+            monitor.dock()->toggleViewAction()->trigger();
+        closed << bench.backUp(16);
+        monitor.dock()->toggleViewAction()->trigger();
+        open << bench.backUp(16);
+    }
+    std::sort(closed.begin(), closed.end());
+    std::sort(open.begin(), open.end());
+    out << QString::asprintf("16-kit backup: monitor closed %.1f ms, open %.1f ms (medians): "
+                             "%+.2f %%\n",
+            closed[repeats / 2] * 1000, open[repeats / 2] * 1000,
+            (open[repeats / 2] / closed[repeats / 2] - 1) * 100);
+
     // A flood: more messages than the tap holds arrive between two takes. What one take costs
     // the GUI thread is how long the window can stall in the worst case.
     for (int round = 0; round < 3; ++round) {

@@ -88,7 +88,7 @@ QSize KitPicture::sizeHint() const
 
 QSize KitPicture::minimumSizeHint() const
 {
-    return QSize(200, 160);
+    return QSize(150, 120);
 }
 
 void KitPicture::setSelectedRows(const QList<int> &rows)

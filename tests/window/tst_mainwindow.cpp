@@ -61,6 +61,7 @@ private slots:
     void kitNameTakesOnlyWhatAKitHolds();
     void groupEditorOffersTheNineGroups();
     void everyWidgetHasAName();
+    void fitsAScaledScreen();
 
 private:
     template <class T> T *widget(const char *name) const
@@ -661,6 +662,24 @@ void TestMainWindow::everyWidgetHasAName()
     table->item(6, 3)->setText("90");
     QCOMPARE(table->item(6, 3)->data(Qt::AccessibleTextRole).toString(),
             QStringLiteral("SNARE-Head, VOLUME, 90"));
+}
+
+void TestMainWindow::fitsAScaledScreen()
+{
+    // A 2560 x 1600 screen at a scale factor of 2 is 1280 x 800 to the window; the title bar and
+    // a panel of the desktop take some 80 of those. The window must fit without cutting off,
+    // with the Library and the MIDI Monitor open too.
+    const QSize room(1280, 720);
+    QVERIFY2(window->minimumSizeHint().width() <= room.width()
+                    && window->minimumSizeHint().height() <= room.height(),
+            qPrintable(QStringLiteral("%1 x %2")
+                               .arg(window->minimumSizeHint().width())
+                               .arg(window->minimumSizeHint().height())));
+    for (QDockWidget *dock : window->findChildren<QDockWidget *>())
+        dock->show();
+    const QSize withDocks = window->minimumSizeHint();
+    QVERIFY2(withDocks.width() <= room.width() && withDocks.height() <= room.height(),
+            qPrintable(QStringLiteral("%1 x %2").arg(withDocks.width()).arg(withDocks.height())));
 }
 
 QTEST_MAIN(TestMainWindow)
