@@ -182,9 +182,8 @@ struct Ports
     QString out;
 };
 
-// Opens the chosen ports and asks the module who it is; Success, or the exit code after the
-// reason has been printed.
-int connectModule(ModuleLink &link, const Ports &ports, sysex::ModuleIdentity *identity)
+// Opens the chosen ports; Success, or the exit code after the reason has been printed.
+int openPorts(ModuleLink &link, const Ports &ports)
 {
     if (!link.startFailure().isEmpty())
         return fail(Failure,
@@ -192,6 +191,15 @@ int connectModule(ModuleLink &link, const Ports &ports, sysex::ModuleIdentity *i
     QString error;
     if (!link.open(ports.in, ports.out, &error))
         return fail(Usage, error);
+    return Success;
+}
+
+// Opens the chosen ports and asks the module who it is; Success, or the exit code after the
+// reason has been printed.
+int connectModule(ModuleLink &link, const Ports &ports, sysex::ModuleIdentity *identity)
+{
+    if (const int code = openPorts(link, ports))
+        return code;
     const std::optional<sysex::ModuleIdentity> answer = link.identify();
     if (interruption.requested)
         return fail(Interrupted, QStringLiteral("interrupted"));
@@ -224,12 +232,8 @@ int writeSheet(const SheetKit &sheet, SheetFormat format, const QString &output)
 int monitor(const Ports &ports)
 {
     ModuleLink link;
-    if (!link.startFailure().isEmpty())
-        return fail(Failure,
-                QStringLiteral("no MIDI system could be started (%1)").arg(link.startFailure()));
-    QString error;
-    if (!link.open(ports.in, ports.out, &error))
-        return fail(Usage, error);
+    if (const int code = openPorts(link, ports))
+        return code;
     TrafficTap &tap = link.tap();
     tap.setListening(true);
     MessageDecoder decoder;
