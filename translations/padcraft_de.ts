@@ -375,30 +375,6 @@ Fortfahren?</translation>
         <source>PAD</source>
         <translation>PAD</translation>
     </message>
-    <message>
-        <source>KIT</source>
-        <translation>KIT</translation>
-    </message>
-    <message>
-        <source>NAME</source>
-        <translation>NAME</translation>
-    </message>
-    <message>
-        <source>MODEL</source>
-        <translation>MODELL</translation>
-    </message>
-    <message>
-        <source>FX TYPE</source>
-        <translation>EFFEKTTYP</translation>
-    </message>
-    <message>
-        <source>FX TIME</source>
-        <translation>EFFEKTZEIT</translation>
-    </message>
-    <message>
-        <source>FX LEVEL</source>
-        <translation>EFFEKTPEGEL</translation>
-    </message>
 </context>
 <context>
     <name>LibraryModel</name>

@@ -114,9 +114,11 @@ QString kitSheetHtml(const SheetKit &sheet)
 QByteArray kitSheetCsv(const SheetKit &sheet)
 {
     const KitRecord &kit = sheet.kit;
-    QStringList header = { KitSheet::tr("KIT"), KitSheet::tr("NAME"), KitSheet::tr("MODEL"),
-        KitSheet::tr("FX TYPE"), KitSheet::tr("FX TIME"), KitSheet::tr("FX LEVEL"),
-        KitSheet::tr("PAD") };
+    // The heads are the file's own, the same in every language, as the table's column titles
+    // are: a spreadsheet or a script reads the columns by them.
+    QStringList header = { QStringLiteral("KIT"), QStringLiteral("NAME"), QStringLiteral("MODEL"),
+        QStringLiteral("FX TYPE"), QStringLiteral("FX TIME"), QStringLiteral("FX LEVEL"),
+        QStringLiteral("PAD") };
     for (int column = 0; column < kitColumnCount; ++column)
         header << kitColumnTitle(column);
     QStringList lines;
