@@ -33,8 +33,8 @@ constexpr double cableSecondsPerByte = 10.0 / 31250; // 8 data bits, a start and
 double cableBound(int byteCount)
 {
     double bytes = 0;
-    for (int done = 0; done < byteCount; done += 32) {
-        const int chunk = std::min(32, byteCount - done);
+    for (int done = 0; done < byteCount; done += sysex::chunkSize) {
+        const int chunk = std::min(sysex::chunkSize, byteCount - done);
         bytes += sysex::chunkReadRequest(0, quint8(chunk)).size()
                 + sysex::chunkReply(QByteArray(chunk, '\0')).size();
     }

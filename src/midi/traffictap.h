@@ -36,7 +36,7 @@ public:
 
     struct Batch
     {
-        std::vector<TappedMessage> messages; ///< in the order they were recorded
+        std::vector<TappedMessage> messages; ///< in the order of their times
         qint64 dropped = 0; ///< messages not kept since the last batch: too many waited
     };
     /// What was recorded since the last call.

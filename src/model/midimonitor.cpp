@@ -8,8 +8,6 @@
 
 namespace {
 
-// The module hands a transfer out in chunks of this many bytes, the last one shorter.
-constexpr int chunkSize = 32;
 // Channel 10, the drums': the pads' controllers and notes.
 constexpr quint8 drumChannel = 9;
 // NRPN numbers of the pad parameters start here (sysex::padParameter).
@@ -23,6 +21,20 @@ quint8 byteAt(const QByteArray &message, int index)
 bool isChannelMessage(const QByteArray &message, quint8 status)
 {
     return message.size() == 3 && (byteAt(message, 0) & 0xF0) == status;
+}
+
+// How many chunks a transfer takes.
+int chunkCount(const sysex::TransferHeader &transfer)
+{
+    return (transfer.byteCount + sysex::chunkSize - 1) / sysex::chunkSize;
+}
+
+// The chunk at `address` of a transfer, counted from 1; nothing for an address before it.
+std::optional<int> chunkNumber(const sysex::TransferHeader &transfer, quint32 address)
+{
+    if (address < transfer.startAddress)
+        return std::nullopt;
+    return int((address - transfer.startAddress) / sysex::chunkSize) + 1;
 }
 
 QString padTitle(int note)
@@ -123,11 +135,11 @@ QString MessageDecoder::describeRequest(const QByteArray &message)
     case Request::ChunkRead: {
         const auto [address, count] = sysex::parseChunkReadRequest(message);
         chunkAsked = address;
-        if (transfer && address >= transfer->startAddress) {
-            const int total = (transfer->byteCount + chunkSize - 1) / chunkSize;
-            const quint32 index = (address - transfer->startAddress) / chunkSize + 1;
-            return tr("Chunk request %1 of %2, %n bytes", nullptr, count).arg(index).arg(total);
-        }
+        if (const std::optional<int> index =
+                        transfer ? chunkNumber(*transfer, address) : std::nullopt)
+            return tr("Chunk request %1 of %2, %n bytes", nullptr, count)
+                    .arg(*index)
+                    .arg(chunkCount(*transfer));
         return tr("Chunk request, %n bytes at address %1", nullptr, count).arg(address);
     }
     case Request::EndOfTransfer:
@@ -206,13 +218,11 @@ QString MessageDecoder::describeChunkReply(const QByteArray &message)
     if (!transfer)
         return tr("Chunk reply, %n bytes, check ok", nullptr, int(data.size()));
     // The chunk asked for numbers the reply; a reply no request here asked for is counted.
-    const int total = (transfer->byteCount + chunkSize - 1) / chunkSize;
-    int index = chunksSeen;
-    if (chunkAsked && *chunkAsked >= transfer->startAddress)
-        index = int((*chunkAsked - transfer->startAddress) / chunkSize) + 1;
+    const std::optional<int> asked =
+            chunkAsked ? chunkNumber(*transfer, *chunkAsked) : std::nullopt;
     return tr("Chunk reply %1 of %2, %n bytes, check ok", nullptr, int(data.size()))
-            .arg(index)
-            .arg(total);
+            .arg(asked.value_or(chunksSeen))
+            .arg(chunkCount(*transfer));
 }
 
 QString MessageDecoder::describeController(MessageDirection direction, const QByteArray &message)

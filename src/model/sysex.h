@@ -11,6 +11,8 @@ namespace sysex {
 
 /// A kit index travels as one 7-bit data byte: no module can offer more kits than this.
 constexpr int maxKitCount = 128;
+/// A transfer is read in chunks of this many bytes, the last one shorter.
+constexpr int chunkSize = 32;
 /// "NV-2400" for model 0, "KQ-117M" for model 1; null for any other model number.
 const char *modelName(int model);
 /// The model number of a model's name, in any case ("nv-2400" is 0); -1 for any other text.

@@ -144,7 +144,7 @@ bool QWorkThread::readPass(Outcome *failure)
     int done = 0;
     qint64 slowestReply = 0;
     while (remaining != 0) {
-        const int chunk = std::min(remaining, 32);
+        const int chunk = std::min(remaining, sysex::chunkSize);
         int timeouts = 0;
         int rejects = 0;
         for (;;) {
