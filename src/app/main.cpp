@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTextStream>
 #include <QTranslator>
+#include <optional>
 
 namespace {
 
@@ -41,29 +42,36 @@ bool answeredWithoutWindow(int argc, char **argv)
     return false;
 }
 
-// The file --library names, as "--library FILE" or "--library=FILE"; empty when none.
-QString namedLibrary(const QStringList &arguments)
+// What the command line names (Qt's own options are gone from `arguments`): the kit library,
+// as "--library FILE" or "--library=FILE" (the first one counts; empty when none), and the kit
+// files to open.
+struct Named
 {
-    for (int i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--library") && i + 1 < arguments.size())
-            return arguments[i + 1];
-        if (arguments[i].startsWith(QLatin1String("--library=")))
-            return arguments[i].mid(int(qstrlen("--library=")));
-    }
-    return QString();
-}
-
-// The kit files named on the command line (Qt's own options are gone from `arguments`).
-QStringList namedFiles(const QStringList &arguments)
-{
+    QString library;
     QStringList files;
+};
+
+Named namedOnCommandLine(const QStringList &arguments)
+{
+    Named named;
+    bool libraryNamed = false;
     for (int i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--library"))
-            ++i;
-        else if (!arguments[i].startsWith(QLatin1Char('-')))
-            files << arguments[i];
+        const QString &argument = arguments[i];
+        std::optional<QString> library;
+        if (argument == QLatin1String("--library")) {
+            if (++i < arguments.size())
+                library = arguments[i];
+        } else if (argument.startsWith(QLatin1String("--library="))) {
+            library = argument.mid(int(qstrlen("--library=")));
+        } else if (!argument.startsWith(QLatin1Char('-'))) {
+            named.files << argument;
+        }
+        if (library && !libraryNamed) {
+            named.library = *library;
+            libraryNamed = true;
+        }
     }
-    return files;
+    return named;
 }
 
 } // namespace
@@ -110,9 +118,9 @@ int main(int argc, char **argv)
         return stoppedWith;
     }
     running = &window;
-    window.openLibraryOnceShown(
-            library::KitLibrary::chosenPath(namedLibrary(app.arguments()), &settings));
-    window.openKitFilesOnceShown(namedFiles(app.arguments()));
+    const Named named = namedOnCommandLine(app.arguments());
+    window.openLibraryOnceShown(library::KitLibrary::chosenPath(named.library, &settings));
+    window.openKitFilesOnceShown(named.files);
     window.showAsLastTime();
     return app.exec();
 }
